@@ -1,0 +1,92 @@
+// The alphabetic run: aaa, aab, ... for at most 17500 files.
+#include "main_window.h"
+#include "messages.h"
+#include "sequence_name.h"
+
+namespace kronabel {
+
+namespace {
+constexpr std::size_t kMaxLetterFiles = 17500;
+const Message kConfirm{text::kConfirmStart, text::kConfirmStartTitle, Buttons::YesNo,
+                       Icon::Question, Answer::No};
+const Message kFinished{text::kRunFinished, text::kRunFinishedTitle};
+
+std::string next_letter(const std::string& letter) {
+    return std::string(1, static_cast<char>(letter[0] + 1));
+}
+}  // namespace
+
+void MainWindow::advance_letters() {
+    if (s_.letters[1] == "z") {
+        s_.letters[1] = "a";
+        shift_1(2);
+    } else {
+        s_.letters[1] = next_letter(s_.letters[1]);
+    }
+}
+
+void MainWindow::shift_1(int tugi) {
+    for (int p = tugi; p <= s_.keta_len; ++p) {
+        auto& letter = s_.letters[static_cast<std::size_t>(p)];
+        if (letter != "z") {
+            letter = next_letter(letter);
+            return;
+        }
+        letter = "a";
+    }
+}
+
+std::string MainWindow::letter_group() const {
+    return s_.letters[3] + s_.letters[2] + s_.letters[1];
+}
+
+void MainWindow::change_abc() {
+    s_.letters.clear();
+    const std::size_t n = s_.List2.items.size();
+    if (n > kMaxLetterFiles) {
+        p_.dialogs.show(Message{text::kTooManyFiles});
+        return;
+    }
+    if (n == 0) return;
+    s_.keta_len = 3;
+    s_.letters.assign(static_cast<std::size_t>(s_.keta_len) + 1, "");
+    for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = "a";
+    for (std::size_t i = 1; i < n; ++i) advance_letters();
+    set_text(ControlId::Text3, sequence_name(s_.base_name, "aaa", s_.ext_pattern));
+    set_text(ControlId::Text4, sequence_name(s_.base_name, letter_group(), s_.ext_pattern));
+
+    // Input that arrives while the preview is painted is not delivered
+    // either; a close request is held and ends the run before it begins.
+    begin_run();
+    p_.event_pump.run_pending();
+    if (stop_requested()) return end_run();
+    running_ = false;
+    if (observer_) observer_->run_state_changed(false);
+    if (p_.dialogs.show(kConfirm) != Answer::Yes) return;
+
+    begin_run();
+    set_visible(ControlId::Text1, true);
+    const auto renamer = p_.file_system.open_for_renaming(with_trailing_separator(s_.File1.path));
+    for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = "a";
+    const auto rename_item = [&](std::size_t l, const std::string& group) {
+        const NativePath old_name = s_.List2.items[l];
+        const std::string new_name = sequence_name(s_.base_name, group, s_.ext_pattern);
+        const int error = renamer->rename(old_name, native_name(new_name));
+        if (error) fail_run(error);
+        return std::pair{error, new_name + text::kProgressArrow + display_name(old_name)};
+    };
+    if (rename_item(0, "aaa").first) return;
+    for (std::size_t l = 1; l < n && l < s_.List2.items.size(); ++l) {
+        advance_letters();
+        const auto [error, progress] = rename_item(l, letter_group());
+        if (error) return;
+        set_text(ControlId::Text1, progress);
+        p_.event_pump.run_pending();
+        if (stop_requested()) break;
+    }
+    if (!stop_requested()) p_.dialogs.show(kFinished);
+    run_reset();
+    end_run();
+}
+
+}  // namespace kronabel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace kronabel {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Question, Critical };
+enum class Answer { Ok, Yes, No };
+
+// The title of every message box that names none of its own.
+inline constexpr const char* kProgramTitle = "Kronabel";
+
+struct Message {
+    std::string text;
+    std::string title = kProgramTitle;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    Answer default_button = Answer::Ok;
+
+    bool operator==(const Message&) const = default;
+};
+
+// Modal message boxes: shows one and returns the button pressed.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer show(const Message& message) = 0;
+};
+
+}  // namespace kronabel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "native_name.h"
+
+namespace kronabel {
+
+// Renames files inside one folder, opened once for a whole run.
+class FolderRenamer {
+public:
+    virtual ~FolderRenamer() = default;
+    // Renames `from` to `to` without ever replacing an existing file.
+    // Returns 0, or the run-time error number of the failure.
+    virtual int rename(const NativePath& from, const NativePath& to) = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // The names of the folder's files that match a "*.EXT" pattern, in
+    // display order. A folder that cannot be listed lists as empty.
+    virtual std::vector<NativePath> list_files(const NativePath& folder,
+                                               const std::string& pattern) = 0;
+    // `folder_path` ends with the native separator. Never fails here: a
+    // folder that cannot be opened fails each rename instead.
+    virtual std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) = 0;
+};
+
+}  // namespace kronabel

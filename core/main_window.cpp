@@ -1,0 +1,319 @@
+#include "main_window.h"
+
+#include <array>
+#include <utility>
+
+#include "messages.h"
+#include "utf8.h"
+
+namespace kronabel {
+
+MainWindow::MainWindow(Platform platform) : p_(platform) {
+    // The lists of the layout start on the process's current drive and
+    // folder.
+    s_.Drive1.drive = p_.drives.current_drive();
+    s_.Dir1.path = p_.drives.current_folder(s_.Drive1.drive);
+    s_.File1.path = s_.Dir1.path;
+}
+
+// --- Control access -------------------------------------------------------
+
+TextBox& MainWindow::text_box(ControlId box) {
+    switch (box) {
+        case ControlId::Text1: return s_.Text1;
+        case ControlId::Text2: return s_.Text2;
+        case ControlId::Text3: return s_.Text3;
+        case ControlId::Text4: return s_.Text4;
+        case ControlId::Text5: return s_.Text5;
+        default: return s_.Text6;
+    }
+}
+
+ListBox& MainWindow::list_box(ControlId list) {
+    return list == ControlId::List1 ? s_.List1 : s_.List2;
+}
+
+Label& MainWindow::label(ControlId id) {
+    switch (id) {
+        case ControlId::Label1: return s_.Label1;
+        case ControlId::Label2: return s_.Label2;
+        case ControlId::Label3: return s_.Label3;
+        case ControlId::Label5: return s_.Label5;
+        default: return s_.Label8;
+    }
+}
+
+MenuItem& MainWindow::menu_item(ControlId item) {
+    switch (item) {
+        case ControlId::keta_2: return s_.keta_2;
+        case ControlId::keta_3: return s_.keta_3;
+        case ControlId::keta_4: return s_.keta_4;
+        case ControlId::keta_5: return s_.keta_5;
+        case ControlId::keta_auto: return s_.keta_auto;
+        default: return s_.set_dat;
+    }
+}
+
+void MainWindow::changed(ControlId id) {
+    if (observer_) observer_->control_changed(id);
+}
+
+// --- Writes ---------------------------------------------------------------
+
+void MainWindow::set_text(ControlId box, const std::string& text) {
+    TextBox& target = text_box(box);
+    if (target.text == text) return;
+    target.text = text;
+    changed(box);
+    if (box == ControlId::Text2) Text2_Change();
+    if (box == ControlId::Text6) Text6_Change();
+}
+
+void MainWindow::select_option(ControlId option) {
+    OptionButton& chosen = option == ControlId::Option1 ? s_.Option1 : s_.Option2;
+    OptionButton& other = option == ControlId::Option1 ? s_.Option2 : s_.Option1;
+    if (chosen.value) return;
+    chosen.value = true;
+    other.value = false;
+    changed(ControlId::Option1);
+    changed(ControlId::Option2);
+    if (option == ControlId::Option1)
+        Option1_Click();
+    else
+        Option2_Click();
+}
+
+void MainWindow::set_dir_path(const NativePath& folder) {
+    p_.drives.set_current_folder(folder);
+    if (s_.Dir1.path.native() == folder.native()) return;
+    s_.Dir1.path = folder;
+    changed(ControlId::Dir1);
+    Dir1_Change();
+}
+
+void MainWindow::set_dir_path(const Drive& drive) {
+    const NativePath folder = p_.drives.current_folder(drive);
+    if (s_.Dir1.path.native() == folder.native()) return;
+    s_.Dir1.path = folder;
+    changed(ControlId::Dir1);
+    Dir1_Change();
+}
+
+void MainWindow::set_drive(const NativePath& path_on_drive) {
+    set_drive(p_.drives.drive_of(path_on_drive));
+}
+
+void MainWindow::set_drive(const Drive& drive) {
+    if (s_.Drive1.drive == drive) return;
+    s_.Drive1.drive = drive;
+    changed(ControlId::Drive1);
+    Drive1_Change();
+}
+
+void MainWindow::set_focus(ControlId control) {
+    if (control == ControlId::Text3) return Text3_GotFocus();
+    if (control == ControlId::Text4) return Text4_GotFocus();
+    s_.focus = control;
+    if (observer_) observer_->focus_changed(control);
+}
+
+void MainWindow::set_caption(ControlId id, const std::string& caption) {
+    std::string& target = id == ControlId::Command1 ? s_.Command1.caption : label(id).caption;
+    if (target == caption) return;
+    target = caption;
+    changed(id);
+}
+
+void MainWindow::set_visible(ControlId box, bool visible) {
+    TextBox& target = text_box(box);
+    if (target.visible == visible) return;
+    target.visible = visible;
+    changed(box);
+}
+
+void MainWindow::set_enabled(ControlId id, bool enabled) {
+    bool& target = id == ControlId::set_dat ? s_.set_dat.enabled : text_box(id).enabled;
+    if (target == enabled) return;
+    target = enabled;
+    changed(id);
+}
+
+void MainWindow::set_checked(ControlId item, bool checked) {
+    MenuItem& target = menu_item(item);
+    if (target.checked == checked) return;
+    target.checked = checked;
+    changed(item);
+}
+
+void MainWindow::append_rows(ControlId list, const std::vector<NativePath>& names) {
+    auto& items = list_box(list).items;
+    const auto first = items.size();
+    items.insert(items.end(), names.begin(), names.end());
+    if (observer_ && !names.empty()) observer_->rows_appended(list, first, names.size());
+}
+
+void MainWindow::remove_row(ControlId list, std::size_t row) {
+    auto& box = list_box(list);
+    box.items.erase(box.items.begin() + static_cast<std::ptrdiff_t>(row));
+    box.list_index = -1;
+    if (observer_) observer_->row_removed(list, row);
+}
+
+void MainWindow::clear_list(ControlId list) {
+    auto& box = list_box(list);
+    // Release the memory of a large listing, not only its elements.
+    std::vector<NativePath>().swap(box.items);
+    box.list_index = -1;
+    if (observer_) observer_->list_cleared(list);
+}
+
+void MainWindow::write_count_labels() {
+    set_caption(ControlId::Label1,
+                text::kListCountPrefix + std::to_string(s_.List1.items.size()) + text::kCountSuffix);
+    set_caption(ControlId::Label2, text::kSelectionCountPrefix +
+                                       std::to_string(s_.List2.items.size()) + text::kCountSuffix);
+}
+
+void MainWindow::empty_previews() {
+    set_text(ControlId::Text3, "");
+    set_text(ControlId::Text4, "");
+}
+
+// --- The window's own operations --------------------------------------
+
+void MainWindow::maindisp_Load() {
+    set_caption(ControlId::Label5, text::kTitle);
+    s_.keta_label = s_.Label8.caption;
+    s_.lower_case = 0;
+    combodat_set();
+    set_caption(ControlId::Command1, text::kToLowerCase);
+    s_.File1.pattern = s_.ext_pattern;
+    disp_data1();
+    select_option(ControlId::Option1);
+    s_.window.height = 5680;
+    s_.window.width = 10370;
+    s_.Line1 = Line{50, 0, s_.window.width - 150, 0};
+    changed(ControlId::Line1);
+    centre();
+}
+
+void MainWindow::centre() {
+    const float w = static_cast<float>(s_.window.width);
+    const float sw = static_cast<float>(p_.screen.width_twips());
+    s_.window.left = (sw - w) / 2.0F;
+    const float h = static_cast<float>(s_.window.height);
+    const float sh = static_cast<float>(p_.screen.height_twips());
+    s_.window.top = (sh - h) / 2.0F;
+    changed(ControlId::maindisp);
+}
+
+void MainWindow::maindisp_Click() { centre(); }
+
+void MainWindow::maindisp_QueryUnload(int& /*cancel*/, int /*reason*/) { owari_Click(); }
+
+void MainWindow::owari_Click() {
+    // Closing the main window raises its close request once more; that
+    // second pass finds the window closing and does nothing.
+    if (closing_) return;
+    closing_ = true;
+    p_.windows.close(WindowId::howto_use);
+    p_.windows.close(WindowId::help_m);
+    p_.windows.close(WindowId::maindisp);
+}
+
+void MainWindow::how_to_Click() { p_.windows.open_modal(WindowId::howto_use); }
+
+void MainWindow::version_Click() { p_.windows.open_modal(WindowId::help_m); }
+
+void MainWindow::howtouse_Click() { p_.help.show_contents(text::kHelpFile); }
+
+// --- User events ------------------------------------------------------
+
+void MainWindow::user_edits_text(ControlId box, const std::string& text) {
+    if (running_ || closing_) return;
+    if (box != ControlId::Text2 && box != ControlId::Text5 && box != ControlId::Text6) return;
+    const TextBox& target = text_box(box);
+    if (!target.enabled) return;
+    // The box itself refuses a text longer than its maximum length.
+    if (target.max_length > 0 && code_point_count(text) > static_cast<std::size_t>(target.max_length))
+        return;
+    set_text(box, text);
+}
+
+void MainWindow::user_chooses_option(ControlId option) {
+    if (running_ || closing_) return;
+    select_option(option);
+}
+
+void MainWindow::user_chooses_item(ControlId list, int row) {
+    if (running_ || closing_) return;
+    auto& box = list_box(list);
+    if (row < 0 || static_cast<std::size_t>(row) >= box.items.size()) return;
+    box.list_index = row;
+    if (list == ControlId::List1)
+        List1_Click();
+    else
+        List2_Click();
+}
+
+void MainWindow::user_chooses_pattern(int index) {
+    if (running_ || closing_) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= s_.Combo1.items.size()) return;
+    s_.Combo1.text = s_.Combo1.items[static_cast<std::size_t>(index)];
+    changed(ControlId::Combo1);
+    Combo1_Click();
+}
+
+void MainWindow::user_chooses_drive(const Drive& drive) {
+    if (running_ || closing_) return;
+    set_drive(drive);
+}
+
+void MainWindow::user_opens_folder(const NativePath& folder) {
+    if (running_ || closing_) return;
+    set_dir_path(folder);
+}
+
+void MainWindow::user_clicks(ControlId control) {
+    if (running_ || closing_) return;
+    using Handler = void (MainWindow::*)();
+    static constexpr std::array<std::pair<ControlId, Handler>, 14> kClicks = {{
+        {ControlId::maindisp, &MainWindow::maindisp_Click},
+        {ControlId::Command1, &MainWindow::Command1_Click},
+        {ControlId::Command2, &MainWindow::Command2_Click},
+        {ControlId::Command3, &MainWindow::Command3_Click},
+        {ControlId::Command4, &MainWindow::Command4_Click},
+        {ControlId::owari, &MainWindow::owari_Click},
+        {ControlId::keta_kotei, &MainWindow::keta_kotei_Click},
+        {ControlId::keta_2, &MainWindow::keta_2_Click},
+        {ControlId::keta_3, &MainWindow::keta_3_Click},
+        {ControlId::keta_4, &MainWindow::keta_4_Click},
+        {ControlId::keta_5, &MainWindow::keta_5_Click},
+        {ControlId::keta_auto, &MainWindow::keta_auto_Click},
+        {ControlId::how_to, &MainWindow::how_to_Click},
+        {ControlId::version, &MainWindow::version_Click},
+    }};
+    if (control == ControlId::howtouse) return howtouse_Click();
+    // The width items cannot be reached while their menu is disabled.
+    const bool in_settings = control >= ControlId::keta_kotei && control <= ControlId::keta_auto;
+    if (in_settings && !s_.set_dat.enabled) return;
+    for (const auto& [id, handler] : kClicks)
+        if (id == control) return (this->*handler)();
+}
+
+void MainWindow::user_focuses(ControlId control) {
+    if (running_ || closing_) return;
+    set_focus(control);
+}
+
+bool MainWindow::user_requests_close() {
+    if (running_) {
+        close_held_ = true;
+        return false;
+    }
+    int cancel = 0;
+    maindisp_QueryUnload(cancel, 0);
+    return cancel == 0;
+}
+
+}  // namespace kronabel

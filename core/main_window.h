@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "main_window_state.h"
+#include "model_observer.h"
+#include "platform.h"
+
+namespace kronabel {
+
+// The main window `maindisp` as a model: its state, its handlers and the
+// notification rules. A write named in the rules runs its handler inside the
+// write; a write of the value already held runs nothing.
+class MainWindow {
+public:
+    explicit MainWindow(Platform platform);
+
+    const MainWindowState& state() const { return s_; }
+    void set_observer(ModelObserver* observer) { observer_ = observer; }
+    bool running() const { return running_; }
+    bool closing() const { return closing_; }
+
+    // --- User events. The view calls these; each runs its operation. While
+    // a run is in progress user input is not delivered, so these do nothing
+    // then (a close request is held instead).
+    void user_edits_text(ControlId box, const std::string& text);
+    void user_chooses_option(ControlId option);
+    void user_chooses_item(ControlId list, int row);
+    void user_chooses_pattern(int index);
+    void user_chooses_drive(const Drive& drive);
+    void user_opens_folder(const NativePath& folder);
+    void user_clicks(ControlId control);
+    void user_focuses(ControlId control);
+    // A request to close the main window. Returns true when the window may
+    // close now; false while a run holds the request (it closes after the
+    // run) or once the window is closed.
+    bool user_requests_close();
+
+    // --- Handlers, by the names of the window's events and routines.
+    void maindisp_Load();
+    void maindisp_Click();
+    void maindisp_QueryUnload(int& cancel, int reason);
+    void owari_Click();
+
+    void Text2_Change();
+    void Text6_Change();
+    void Option1_Click();
+    void Option2_Click();
+    void checked_off();
+    void keta_auto_Click() { width_item_Click(ControlId::keta_auto); }
+    void keta_2_Click() { width_item_Click(ControlId::keta_2); }
+    void keta_3_Click() { width_item_Click(ControlId::keta_3); }
+    void keta_4_Click() { width_item_Click(ControlId::keta_4); }
+    void keta_5_Click() { width_item_Click(ControlId::keta_5); }
+    void keta_kotei_Click() {}
+    void Text3_GotFocus();
+    void Text4_GotFocus();
+
+    void disp_data1();
+    void Drive1_Change();
+    void Dir1_Change();
+    void Combo1_Click();
+    void Command1_Click();
+    void combodat_set();
+    void List1_Click() { transfer_one(ControlId::List1, ControlId::List2); }
+    void List2_Click() { transfer_one(ControlId::List2, ControlId::List1); }
+    void Command2_Click() { transfer_all(ControlId::List1, ControlId::List2); }
+    void Command3_Click() { transfer_all(ControlId::List2, ControlId::List1); }
+
+    void Command4_Click();
+    void change_suu();
+    void change_abc();
+    void shift_1(int tugi);
+    void run_reset();
+
+    void how_to_Click();
+    void version_Click();
+    void howtouse_Click();
+
+    // --- Writes. Those named in the notification rules run their handler.
+    void set_text(ControlId box, const std::string& text);
+    void select_option(ControlId option);
+    void set_dir_path(const NativePath& folder);
+    void set_dir_path(const Drive& drive);
+    void set_drive(const NativePath& path_on_drive);
+    void set_drive(const Drive& drive);
+    void set_focus(ControlId control);
+
+private:
+    TextBox& text_box(ControlId box);
+    ListBox& list_box(ControlId list);
+    Label& label(ControlId id);
+    MenuItem& menu_item(ControlId item);
+
+    void set_caption(ControlId id, const std::string& caption);
+    void set_visible(ControlId box, bool visible);
+    void set_enabled(ControlId id, bool enabled);
+    void set_checked(ControlId item, bool checked);
+    void append_rows(ControlId list, const std::vector<NativePath>& names);
+    void remove_row(ControlId list, std::size_t row);
+    void clear_list(ControlId list);
+    void write_count_labels();
+    void empty_previews();
+    void changed(ControlId id);
+
+    void width_item_Click(ControlId item);
+    void transfer_one(ControlId from, ControlId to);
+    void transfer_all(ControlId from, ControlId to);
+    void centre();
+    void drive_failure(int error);
+
+    // The renaming of one run, shared by both patterns.
+    void begin_run();
+    void end_run();
+    void fail_run(int error);
+    bool stop_requested() const { return close_held_; }
+    void advance_letters();
+    std::string letter_group() const;
+
+    MainWindowState s_;
+    Platform p_;
+    ModelObserver* observer_ = nullptr;
+    bool running_ = false;
+    bool close_held_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace kronabel

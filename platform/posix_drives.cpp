@@ -1,0 +1,168 @@
+#include "posix_drives.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "error_numbers.h"
+
+namespace kronabel {
+
+namespace {
+
+// mountinfo writes blanks and backslashes in paths as octal escapes.
+std::string unescape(const std::string& field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string octal = field.substr(i + 1, 3);
+            if (octal.find_first_not_of("01234567") == std::string::npos) {
+                out += static_cast<char>(std::stoi(octal, nullptr, 8));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+constexpr std::array<std::string_view, 26> kPseudoTypes = {
+    "proc",   "sysfs",    "devtmpfs",    "devpts",  "tmpfs",      "cgroup",   "cgroup2",
+    "securityfs", "pstore", "debugfs",   "tracefs", "configfs",   "fusectl",  "mqueue",
+    "hugetlbfs", "bpf",    "binfmt_misc", "autofs", "efivarfs",   "rpc_pipefs", "nsfs",
+    "ramfs",  "squashfs", "selinuxfs",   "overlay", "fuse.portal"};
+
+bool is_pseudo(const Mount& m) {
+    return std::find(kPseudoTypes.begin(), kPseudoTypes.end(), m.type) != kPseudoTypes.end();
+}
+
+bool starts_with_dir(std::string_view path, std::string_view root) {
+    if (root == "/") return !path.empty() && path[0] == '/';
+    return path.substr(0, root.size()) == root &&
+           (path.size() == root.size() || path[root.size()] == '/');
+}
+
+bool user_location(std::string_view point) {
+    if (point == "/home") return true;
+    for (std::string_view base : {"/media", "/run/media", "/mnt"})
+        if (starts_with_dir(point, base) && point != base) return true;
+    return false;
+}
+
+std::string label_of(const Mount& m) {
+    const auto slash = m.source.find_last_of('/');
+    return slash == std::string::npos ? m.source : m.source.substr(slash + 1);
+}
+
+}  // namespace
+
+std::vector<Mount> parse_mountinfo(const std::string& text) {
+    std::vector<Mount> mounts;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string field; fields >> field;) f.push_back(field);
+        const auto dash = std::find(f.begin(), f.end(), "-");
+        if (f.size() < 5 || dash == f.end() || f.end() - dash < 3) continue;
+        mounts.push_back({unescape(f[4]), *(dash + 1), unescape(*(dash + 2))});
+    }
+    return mounts;
+}
+
+std::vector<Drive> offered_drives(const std::vector<Mount>& mounts, const NativePath& start_folder) {
+    std::vector<Drive> drives{{"/", "/"}};
+    // The mount that holds the start folder: the longest that contains it.
+    const Mount* start_mount = nullptr;
+    for (const auto& m : mounts)
+        if (starts_with_dir(start_folder.native(), m.point) &&
+            (!start_mount || m.point.size() > start_mount->point.size()))
+            start_mount = &m;
+    for (const auto& m : mounts) {
+        if (m.point == "/") continue;
+        const bool wanted = (user_location(m.point) && !is_pseudo(m)) || &m == start_mount;
+        const bool known = std::any_of(drives.begin(), drives.end(),
+                                       [&](const Drive& d) { return d.root.native() == m.point; });
+        if (wanted && !known) drives.push_back({m.point, label_of(m)});
+    }
+    std::sort(drives.begin() + 1, drives.end(),
+              [](const Drive& a, const Drive& b) { return a.root.native() < b.root.native(); });
+    return drives;
+}
+
+namespace {
+std::vector<Mount> read_mounts() {
+    std::ifstream in("/proc/self/mountinfo");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_mountinfo(text.str());
+}
+
+NativePath process_folder() {
+    std::error_code ec;
+    NativePath folder = std::filesystem::current_path(ec);
+    return ec ? NativePath("/") : folder;
+}
+}  // namespace
+
+PosixDrives::PosixDrives()
+    : PosixDrives(offered_drives(read_mounts(), process_folder()), process_folder()) {}
+
+PosixDrives::PosixDrives(std::vector<Drive> drives, const NativePath& start_folder)
+    : drives_(std::move(drives)) {
+    if (drives_.empty()) drives_.push_back({"/", "/"});
+    current_ = drive_of(start_folder);
+    current_folders_[current_.root.native()] = start_folder;
+}
+
+Drive PosixDrives::drive_of(const NativePath& path) {
+    const Drive* best = &drives_.front();
+    for (const auto& d : drives_)
+        if (starts_with_dir(path.native(), d.root.native()) &&
+            d.root.native().size() > best->root.native().size())
+            best = &d;
+    return *best;
+}
+
+NativePath PosixDrives::current_folder(const Drive& drive) {
+    const auto it = current_folders_.find(drive.root.native());
+    return it == current_folders_.end() ? drive.root : it->second;
+}
+
+void PosixDrives::set_current_folder(const NativePath& folder) {
+    current_folders_[drive_of(folder).root.native()] = folder;
+}
+
+int PosixDrives::change_current_drive(const Drive& drive) {
+    struct stat root {};
+    if (stat(drive.root.c_str(), &root) != 0) return 68;
+    // A volume that is no longer mounted has left an ordinary folder
+    // behind, on the device of its parent.
+    if (drive.root.native() != "/") {
+        struct stat parent {};
+        if (stat(drive.root.parent_path().c_str(), &parent) == 0 && parent.st_dev == root.st_dev)
+            return 68;
+    }
+    NativePath folder = current_folder(drive);
+    if (chdir(folder.c_str()) != 0) {
+        const int err = errno;
+        if (err == ENODEV || err == ENXIO || err == ENOMEDIUM || err == EIO || err == ESTALE)
+            return 68;
+        if (err != ENOENT && err != ENOTDIR) return error_number_from_errno(err);
+        // The folder kept for the drive is gone: land on its root.
+        folder = drive.root;
+        if (chdir(folder.c_str()) != 0) return 68;
+        current_folders_[drive.root.native()] = folder;
+    }
+    current_ = drive;
+    return 0;
+}
+
+}  // namespace kronabel

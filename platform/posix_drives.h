@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/drives.h"
+
+namespace kronabel {
+
+struct Mount {
+    std::string point;
+    std::string type;
+    std::string source;
+};
+
+// The mounts listed in a /proc/self/mountinfo text.
+std::vector<Mount> parse_mountinfo(const std::string& text);
+
+// The drives a user would pick among `mounts`: the root first, then real
+// file systems under /home, /media, /run/media and /mnt, and the mount that
+// holds `start_folder`.
+std::vector<Drive> offered_drives(const std::vector<Mount>& mounts, const NativePath& start_folder);
+
+// Drives as mounted volumes, each with a current folder of its own.
+class PosixDrives final : public Drives {
+public:
+    // Reads the mounts of this process and takes the process's current
+    // folder as the current folder of its drive.
+    PosixDrives();
+    // For tests: fixed drives and a start folder.
+    PosixDrives(std::vector<Drive> drives, const NativePath& start_folder);
+
+    std::vector<Drive> list() override { return drives_; }
+    Drive drive_of(const NativePath& path) override;
+    int change_current_drive(const Drive& drive) override;
+    Drive current_drive() override { return current_; }
+    NativePath current_folder(const Drive& drive) override;
+    void set_current_folder(const NativePath& folder) override;
+
+private:
+    std::vector<Drive> drives_;
+    std::map<std::string, NativePath> current_folders_;
+    Drive current_;
+};
+
+}  // namespace kronabel

@@ -1,0 +1,83 @@
+#include "posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/natural_order.h"
+#include "posix_folder_renamer.h"
+
+namespace kronabel {
+
+namespace {
+
+unsigned char fold(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+enum class Kind { File, Folder, Other };
+
+// What a directory entry is, following symbolic links; asks the file
+// system only where the entry's type does not say.
+Kind kind_of(int dir_fd, const dirent& entry) {
+    if (entry.d_type == DT_REG) return Kind::File;
+    if (entry.d_type == DT_DIR) return Kind::Folder;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::Other;
+    struct stat st {};
+    if (fstatat(dir_fd, entry.d_name, &st, 0) != 0) return Kind::Other;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    return Kind::Other;
+}
+
+// Lists the visible entries of `folder` of one kind, in natural order.
+template <typename Accept>
+std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return {};
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.empty() || name[0] == '.' || !accept(name)) continue;
+        if (kind_of(fd, *entry) == wanted) names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return natural_less(a, b); });
+    std::vector<NativePath> paths;
+    paths.reserve(names.size());
+    for (auto& name : names) paths.emplace_back(std::move(name));
+    return paths;
+}
+
+}  // namespace
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+    if (pattern.size() < 2 || pattern[0] != '*') return false;
+    const std::string_view ext = pattern.substr(1);
+    if (name.size() <= ext.size()) return false;
+    const std::string_view tail = name.substr(name.size() - ext.size());
+    return std::equal(tail.begin(), tail.end(), ext.begin(), ext.end(),
+                      [](char a, char b) { return fold(a) == fold(b); });
+}
+
+std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
+                                                    const std::string& pattern) {
+    return list_entries(folder, Kind::File,
+                        [&](std::string_view name) { return matches_pattern(name, pattern); });
+}
+
+std::vector<NativePath> list_subfolders(const NativePath& folder) {
+    return list_entries(folder, Kind::Folder, [](std::string_view) { return true; });
+}
+
+std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePath& folder_path) {
+    return std::make_unique<PosixFolderRenamer>(folder_path);
+}
+
+}  // namespace kronabel
