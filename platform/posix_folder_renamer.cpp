@@ -43,6 +43,17 @@ PosixFolderRenamer::~PosixFolderRenamer() {
     if (dir_fd_ >= 0) ::close(dir_fd_);
 }
 
+// Creating the name exclusively asks the file system itself, where a plain
+// look-up may answer from a cache that a case-insensitive FUSE file system
+// leaves stale after a case-only rename.
+int PosixFolderRenamer::probe(const char* name) const {
+    const int fd = openat(dir_fd_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    ::close(fd);
+    unlinkat(dir_fd_, name, 0);
+    return 0;
+}
+
 bool PosixFolderRenamer::exists(const char* name) const {
     struct stat st {};
     return fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -65,8 +76,7 @@ int PosixFolderRenamer::move(const char* from, const char* to) {
         method_ = Method::CheckThenRename;
     }
     // The file system offers no atomic way: check, then rename.
-    if (exists(to)) return EEXIST;
-    if (errno != ENOENT) return errno;
+    if (const int taken = probe(to)) return taken;
     return renameat(dir_fd_, from, dir_fd_, to) == 0 ? 0 : errno;
 }
 
@@ -81,7 +91,7 @@ int PosixFolderRenamer::move_case_only(const char* from, const char* to) {
         err = move(from, temp.c_str());
     }
     if (err) return err;
-    if (exists(to)) {
+    if (probe(to) == EEXIST) {
         move(temp.c_str(), from);
         return EEXIST;
     }

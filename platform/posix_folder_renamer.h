@@ -26,6 +26,8 @@ private:
     int move(const char* from, const char* to);
     int move_case_only(const char* from, const char* to);
     bool exists(const char* name) const;
+    // 0 when no file holds `name`, EEXIST when one does, else an errno.
+    int probe(const char* name) const;
 
     int dir_fd_ = -1;
     int open_errno_ = 0;

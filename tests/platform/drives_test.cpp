@@ -1,1 +1,88 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/posix_drives.h"
+#include "support/mounts.h"
+
+namespace kronabel::testing {
+namespace {
+
+using Roots = std::vector<std::string>;
+
+Roots roots(const std::vector<Drive>& drives) {
+    Roots out;
+    for (const auto& d : drives) out.push_back(d.root.native());
+    return out;
+}
+
+constexpr const char* kMountinfo =
+    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+    "23 22 0:5 / /proc rw - proc proc rw\n"
+    "24 22 0:6 / /sys rw - sysfs sysfs rw\n"
+    "25 22 8:2 / /home rw shared:2 - ext4 /dev/sda2 rw\n"
+    "26 22 8:3 / /boot rw - ext4 /dev/sda3 rw\n"
+    "27 22 8:17 / /media/user/SD\\040CARD rw - vfat /dev/sdb1 rw\n"
+    "28 22 0:30 / /run rw - tmpfs tmpfs rw\n"
+    "29 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
+    "30 22 0:40 / /mnt/share rw - nfs4 server:/share rw\n"
+    "31 22 0:41 / /tmp rw - tmpfs tmpfs rw\n"
+    "32 22 0:42 / /mnt rw - ext4 /dev/sdc1 rw\n";
+
+TEST(Drives, OffersTheVolumesAUserWouldPick) {
+    const auto mounts = parse_mountinfo(kMountinfo);
+    ASSERT_EQ(mounts.size(), 11u);
+    EXPECT_EQ(mounts[5].point, "/media/user/SD CARD");
+    EXPECT_EQ(roots(offered_drives(mounts, "/home/user/photos")),
+              (Roots{"/", "/home", "/media/user/SD CARD", "/mnt/share"}));
+    // The drive that holds the start folder is always offered.
+    EXPECT_EQ(roots(offered_drives(mounts, "/tmp/work")),
+              (Roots{"/", "/home", "/media/user/SD CARD", "/mnt/share", "/tmp"}));
+}
+
+TEST(Drives, EachDriveKeepsItsOwnCurrentFolder) {
+    PosixDrives drives({{"/", "/"}, {"/home", "home"}, {"/media/card", "card"}}, "/home/u/pics");
+    EXPECT_EQ(drives.current_drive().root, "/home");
+    EXPECT_EQ(drives.drive_of("/media/card/DCIM").root, "/media/card");
+    EXPECT_EQ(drives.drive_of("/media/cardigan").root, "/");
+    EXPECT_EQ(drives.drive_of("/homework").root, "/");
+    EXPECT_EQ(drives.current_folder({"/home", ""}), "/home/u/pics");
+    EXPECT_EQ(drives.current_folder({"/media/card", ""}), "/media/card");
+    drives.set_current_folder("/media/card/DCIM");
+    EXPECT_EQ(drives.current_folder({"/media/card", ""}), "/media/card/DCIM");
+    EXPECT_EQ(drives.current_folder({"/home", ""}), "/home/u/pics");
+}
+
+struct CwdGuard {
+    std::filesystem::path saved = std::filesystem::current_path();
+    ~CwdGuard() { std::filesystem::current_path(saved); }
+};
+
+TEST(Drives, ADriveThatIsGoneOrNotMountedIsUnavailable) {
+    CwdGuard cwd;
+    TempFolder plain;
+    PosixDrives drives({{"/", "/"}, {plain.path(), "x"}, {"/no/such/volume", "y"}}, "/");
+    EXPECT_EQ(drives.change_current_drive({"/no/such/volume", ""}), 68);
+    EXPECT_EQ(drives.change_current_drive({plain.path(), ""}), 68);  // not a mount point
+    EXPECT_EQ(drives.current_drive().root, "/");
+}
+
+TEST(Drives, ChangingToAMountedDriveEntersItsCurrentFolder) {
+    if (const auto why = tmpfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    CwdGuard cwd;
+    TmpfsMount volume;
+    ASSERT_TRUE(volume.ok());
+    const std::string root = volume.folder().path();
+    std::filesystem::create_directory(root + "/DCIM");
+    PosixDrives drives({{"/", "/"}, {root, "card"}}, "/");
+    drives.set_current_folder(root + "/DCIM");
+    EXPECT_EQ(drives.change_current_drive({root, ""}), 0);
+    EXPECT_EQ(std::filesystem::current_path(), root + "/DCIM");
+    // The folder kept for the drive is removed: the change lands on the root.
+    std::filesystem::current_path("/");
+    std::filesystem::remove(root + "/DCIM");
+    EXPECT_EQ(drives.change_current_drive({root, ""}), 0);
+    EXPECT_EQ(drives.current_folder({root, ""}), root);
+}
+
+}  // namespace
+}  // namespace kronabel::testing

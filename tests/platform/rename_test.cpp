@@ -1,1 +1,102 @@
 #include <gtest/gtest.h>
+
+#include "platform/posix_folder_renamer.h"
+#include "support/mounts.h"
+
+namespace kronabel::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+using Method = PosixFolderRenamer::Method;
+
+int rename_in(const TempFolder& dir, const std::string& from, const std::string& to) {
+    return PosixFolderRenamer(dir.path() + "/").rename(from, to);
+}
+
+TEST(Rename, MovesTheFileUnderItsNewName) {
+    TempFolder dir;
+    dir.write("a.jpg", "A");
+    EXPECT_EQ(rename_in(dir, "a.jpg", "photo001.JPG"), 0);
+    EXPECT_EQ(dir.contents(), (std::map<std::string, std::string>{{"photo001.JPG", "A"}}));
+}
+
+TEST(Rename, NeverReplacesAnExistingFile) {
+    TempFolder dir;
+    dir.write("a.jpg", "A");
+    dir.write("b.jpg", "B");
+    std::filesystem::create_hard_link(dir / "a.jpg", dir / "alias.jpg");
+    const auto before = dir.contents();
+    EXPECT_EQ(rename_in(dir, "a.jpg", "b.jpg"), 58);
+    EXPECT_EQ(rename_in(dir, "a.jpg", "alias.jpg"), 58);  // a hard link is a file that exists
+    EXPECT_EQ(rename_in(dir, "a.jpg", "A.JPG"), 0);       // only case differs, a distinct name
+    EXPECT_EQ(rename_in(dir, "A.JPG", "a.jpg"), 0);
+    EXPECT_EQ(dir.contents(), before);
+}
+
+TEST(Rename, IdenticalNameSucceedsAndChangesNothing) {
+    TempFolder dir;
+    dir.write("photo01.JPG", "A");
+    EXPECT_EQ(rename_in(dir, "photo01.JPG", "photo01.JPG"), 0);
+    EXPECT_EQ(dir.names(), Names{"photo01.JPG"});
+    EXPECT_EQ(rename_in(dir, "gone.JPG", "gone.JPG"), 53);
+}
+
+TEST(Rename, ReportsMissingFilesAndFolders) {
+    TempFolder dir;
+    EXPECT_EQ(rename_in(dir, "missing.jpg", "x.jpg"), 53);
+    EXPECT_EQ(PosixFolderRenamer(dir / "gone/").rename("a", "b"), 53);
+    dir.write("a.jpg", "A");
+    EXPECT_EQ(rename_in(dir, "a.jpg", std::string(300, 'n')), 52);
+    EXPECT_EQ(dir.names(), Names{"a.jpg"});
+}
+
+TEST(Rename, NamesThatAreNotUtf8) {
+    TempFolder dir;
+    dir.write("caf\xE9.jpg", "C");
+    EXPECT_EQ(rename_in(dir, "caf\xE9.jpg", "\xFF\xFE.jpg"), 0);
+    EXPECT_EQ(dir.read("\xFF\xFE.jpg"), "C");
+}
+
+TEST(Rename, FatFallsBackAndStillNeverReplaces) {
+    if (const auto why = fat_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    FatMount fat;
+    ASSERT_TRUE(fat.ok());
+    const auto& dir = fat.folder();
+    dir.write("a.jpg", "A");
+    dir.write("b.jpg", "B");
+    PosixFolderRenamer renamer(dir.path() + "/");
+    EXPECT_EQ(renamer.rename("a.jpg", "B.JPG"), 58);  // B.JPG is b.jpg on FAT
+    EXPECT_EQ(dir.read("a.jpg"), "A");
+    EXPECT_EQ(dir.read("b.jpg"), "B");
+    EXPECT_EQ(renamer.rename("a.jpg", "A.JPG"), 0);  // a case-only change of the file itself
+    EXPECT_EQ(renamer.method(), Method::CheckThenRename);
+    EXPECT_EQ(dir.names(), (Names{"A.JPG", "b.jpg"}));
+    EXPECT_EQ(renamer.rename("A.JPG", "photo001.JPG"), 0);
+    EXPECT_EQ(dir.read("photo001.JPG"), "A");
+    EXPECT_EQ(dir.read("b.jpg"), "B");
+}
+
+TEST(Rename, ReadOnlyFileSystemRefusesAndKeepsTheFile) {
+    if (const auto why = tmpfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    TmpfsMount fs;
+    ASSERT_TRUE(fs.ok());
+    fs.folder().write("a.jpg", "A");
+    ASSERT_TRUE(fs.remount_read_only());
+    EXPECT_EQ(rename_in(fs.folder(), "a.jpg", "b.jpg"), 70);
+    EXPECT_EQ(fs.folder().contents(), (std::map<std::string, std::string>{{"a.jpg", "A"}}));
+}
+
+TEST(Rename, FullFileSystemLosesNothing) {
+    if (const auto why = tmpfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    TmpfsMount fs("size=16k,nr_inodes=4");
+    ASSERT_TRUE(fs.ok());
+    fs.folder().write("a.jpg", "A");
+    // Fill the file system's blocks and inodes.
+    for (int i = 0; i < 8; ++i) fs.folder().write("fill" + std::to_string(i), std::string(8192, 'x'));
+    const int result = rename_in(fs.folder(), "a.jpg", std::string(200, 'n') + ".JPG");
+    EXPECT_TRUE(result == 0 || result == 61) << result;
+    EXPECT_EQ(fs.folder().read(result == 0 ? std::string(200, 'n') + ".JPG" : "a.jpg"), "A");
+}
+
+}  // namespace
+}  // namespace kronabel::testing
