@@ -23,7 +23,7 @@ struct Message {
 
 // Modal message boxes: shows one and returns the button pressed.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual Answer show(const Message& message) = 0;
 };

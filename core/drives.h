@@ -18,7 +18,7 @@ struct Drive {
 
 // The drives and the process's current folder on each of them.
 class Drives {
-public:
+  public:
     virtual ~Drives() = default;
     virtual std::vector<Drive> list() = 0;
     // The offered drive that holds `path`.

@@ -6,7 +6,7 @@ namespace kronabel {
 
 // The standard message text of a run-time error number.
 class ErrorTexts {
-public:
+  public:
     virtual ~ErrorTexts() = default;
     virtual std::string text(int number) = 0;
 };

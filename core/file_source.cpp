@@ -29,8 +29,8 @@ void MainWindow::drive_failure(int error) {
     // Selecting the drive of the folder still shown runs Drive1 Change for
     // it, which lists that folder again.
     set_drive(s_.Dir1.path);
-    for (const auto box : {ControlId::Text1, ControlId::Text2, ControlId::Text3, ControlId::Text4,
-                           ControlId::Text6})
+    for (const auto box :
+         {ControlId::Text1, ControlId::Text2, ControlId::Text3, ControlId::Text4, ControlId::Text6})
         set_text(box, "");
 }
 

@@ -10,7 +10,7 @@ namespace kronabel {
 
 // Renames files inside one folder, opened once for a whole run.
 class FolderRenamer {
-public:
+  public:
     virtual ~FolderRenamer() = default;
     // Renames `from` to `to` without ever replacing an existing file.
     // Returns 0, or the run-time error number of the failure.
@@ -18,7 +18,7 @@ public:
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // The names of the folder's files that match a "*.EXT" pattern, in
     // display order. A folder that cannot be listed lists as empty.

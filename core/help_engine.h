@@ -6,7 +6,7 @@ namespace kronabel {
 
 // The platform's help engine.
 class HelpEngine {
-public:
+  public:
     virtual ~HelpEngine() = default;
     // Asks for the contents page of a help file named by its bare name. The
     // outcome is the engine's own; nothing is reported back.

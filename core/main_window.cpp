@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "centring.h"
 #include "messages.h"
 #include "utf8.h"
 
@@ -20,12 +21,18 @@ MainWindow::MainWindow(Platform platform) : p_(platform) {
 
 TextBox& MainWindow::text_box(ControlId box) {
     switch (box) {
-        case ControlId::Text1: return s_.Text1;
-        case ControlId::Text2: return s_.Text2;
-        case ControlId::Text3: return s_.Text3;
-        case ControlId::Text4: return s_.Text4;
-        case ControlId::Text5: return s_.Text5;
-        default: return s_.Text6;
+        case ControlId::Text1:
+            return s_.Text1;
+        case ControlId::Text2:
+            return s_.Text2;
+        case ControlId::Text3:
+            return s_.Text3;
+        case ControlId::Text4:
+            return s_.Text4;
+        case ControlId::Text5:
+            return s_.Text5;
+        default:
+            return s_.Text6;
     }
 }
 
@@ -35,22 +42,33 @@ ListBox& MainWindow::list_box(ControlId list) {
 
 Label& MainWindow::label(ControlId id) {
     switch (id) {
-        case ControlId::Label1: return s_.Label1;
-        case ControlId::Label2: return s_.Label2;
-        case ControlId::Label3: return s_.Label3;
-        case ControlId::Label5: return s_.Label5;
-        default: return s_.Label8;
+        case ControlId::Label1:
+            return s_.Label1;
+        case ControlId::Label2:
+            return s_.Label2;
+        case ControlId::Label3:
+            return s_.Label3;
+        case ControlId::Label5:
+            return s_.Label5;
+        default:
+            return s_.Label8;
     }
 }
 
 MenuItem& MainWindow::menu_item(ControlId item) {
     switch (item) {
-        case ControlId::keta_2: return s_.keta_2;
-        case ControlId::keta_3: return s_.keta_3;
-        case ControlId::keta_4: return s_.keta_4;
-        case ControlId::keta_5: return s_.keta_5;
-        case ControlId::keta_auto: return s_.keta_auto;
-        default: return s_.set_dat;
+        case ControlId::keta_2:
+            return s_.keta_2;
+        case ControlId::keta_3:
+            return s_.keta_3;
+        case ControlId::keta_4:
+            return s_.keta_4;
+        case ControlId::keta_5:
+            return s_.keta_5;
+        case ControlId::keta_auto:
+            return s_.keta_auto;
+        default:
+            return s_.set_dat;
     }
 }
 
@@ -168,8 +186,8 @@ void MainWindow::clear_list(ControlId list) {
 }
 
 void MainWindow::write_count_labels() {
-    set_caption(ControlId::Label1,
-                text::kListCountPrefix + std::to_string(s_.List1.items.size()) + text::kCountSuffix);
+    set_caption(ControlId::Label1, text::kListCountPrefix + std::to_string(s_.List1.items.size()) +
+                                       text::kCountSuffix);
     set_caption(ControlId::Label2, text::kSelectionCountPrefix +
                                        std::to_string(s_.List2.items.size()) + text::kCountSuffix);
 }
@@ -198,18 +216,20 @@ void MainWindow::maindisp_Load() {
 }
 
 void MainWindow::centre() {
-    const float w = static_cast<float>(s_.window.width);
-    const float sw = static_cast<float>(p_.screen.width_twips());
-    s_.window.left = (sw - w) / 2.0F;
-    const float h = static_cast<float>(s_.window.height);
-    const float sh = static_cast<float>(p_.screen.height_twips());
-    s_.window.top = (sh - h) / 2.0F;
+    const Place place = centred(s_.window.width, s_.window.height, p_.screen.width_twips(),
+                                p_.screen.height_twips());
+    s_.window.left = place.left;
+    s_.window.top = place.top;
     changed(ControlId::maindisp);
 }
 
-void MainWindow::maindisp_Click() { centre(); }
+void MainWindow::maindisp_Click() {
+    centre();
+}
 
-void MainWindow::maindisp_QueryUnload(int& /*cancel*/, int /*reason*/) { owari_Click(); }
+void MainWindow::maindisp_QueryUnload(int& /*cancel*/, int /*reason*/) {
+    owari_Click();
+}
 
 void MainWindow::owari_Click() {
     // Closing the main window raises its close request once more; that
@@ -221,11 +241,17 @@ void MainWindow::owari_Click() {
     p_.windows.close(WindowId::maindisp);
 }
 
-void MainWindow::how_to_Click() { p_.windows.open_modal(WindowId::howto_use); }
+void MainWindow::how_to_Click() {
+    p_.windows.open_modal(WindowId::howto_use);
+}
 
-void MainWindow::version_Click() { p_.windows.open_modal(WindowId::help_m); }
+void MainWindow::version_Click() {
+    p_.windows.open_modal(WindowId::help_m);
+}
 
-void MainWindow::howtouse_Click() { p_.help.show_contents(text::kHelpFile); }
+void MainWindow::howtouse_Click() {
+    p_.help.show_contents(text::kHelpFile);
+}
 
 // --- User events ------------------------------------------------------
 
@@ -235,7 +261,8 @@ void MainWindow::user_edits_text(ControlId box, const std::string& text) {
     const TextBox& target = text_box(box);
     if (!target.enabled) return;
     // The box itself refuses a text longer than its maximum length.
-    if (target.max_length > 0 && code_point_count(text) > static_cast<std::size_t>(target.max_length))
+    if (target.max_length > 0 &&
+        code_point_count(text) > static_cast<std::size_t>(target.max_length))
         return;
     set_text(box, text);
 }

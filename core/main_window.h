@@ -13,7 +13,7 @@ namespace kronabel {
 // notification rules. A write named in the rules runs its handler inside the
 // write; a write of the value already held runs nothing.
 class MainWindow {
-public:
+  public:
     explicit MainWindow(Platform platform);
 
     const MainWindowState& state() const { return s_; }
@@ -87,7 +87,7 @@ public:
     void set_drive(const Drive& drive);
     void set_focus(ControlId control);
 
-private:
+  private:
     TextBox& text_box(ControlId box);
     ListBox& list_box(ControlId list);
     Label& label(ControlId id);

@@ -14,7 +14,8 @@ inline constexpr const char* kConfirmStart = "変換を開始しても良いで�
 inline constexpr const char* kConfirmStartTitle = "変換開始確認";
 inline constexpr const char* kRunFinished = "変換が終了しました。";
 inline constexpr const char* kRunFinishedTitle = "変換終了";
-inline constexpr const char* kTooManyFiles = "ファイル数が多すぎます．\r\n17500以下にしてください．";
+inline constexpr const char* kTooManyFiles =
+    "ファイル数が多すぎます．\r\n17500以下にしてください．";
 inline constexpr const char* kProgressArrow = " ←　";
 
 inline constexpr const char* kTitle = "クロナ ベル";

@@ -10,7 +10,7 @@ namespace kronabel {
 // two file lists which rows, so that a view never rebuilds a list for one
 // moved name.
 class ModelObserver {
-public:
+  public:
     virtual ~ModelObserver() = default;
     virtual void control_changed(ControlId control) = 0;
     virtual void rows_appended(ControlId list, std::size_t first, std::size_t count) = 0;

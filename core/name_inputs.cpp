@@ -14,7 +14,9 @@ namespace {
 // The characters a base name may not contain.
 constexpr std::array<char32_t, 6> kRefusedInName = {U'\'', U'/', U'\\', U':', U'|', U'"'};
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool is_ascii_digit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 }  // namespace
 
 void MainWindow::Text2_Change() {
@@ -76,8 +78,12 @@ void MainWindow::width_item_Click(ControlId id) {
     s_.keta_fix = item->keta_fix;
 }
 
-void MainWindow::Text3_GotFocus() { set_focus(ControlId::Text2); }
+void MainWindow::Text3_GotFocus() {
+    set_focus(ControlId::Text2);
+}
 
-void MainWindow::Text4_GotFocus() { set_focus(ControlId::Text2); }
+void MainWindow::Text4_GotFocus() {
+    set_focus(ControlId::Text2);
+}
 
 }  // namespace kronabel

@@ -3,7 +3,9 @@
 namespace kronabel {
 
 namespace {
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 unsigned char fold(char c) {
     const auto u = static_cast<unsigned char>(c);

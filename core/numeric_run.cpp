@@ -80,8 +80,8 @@ void MainWindow::change_suu() {
 }
 
 void MainWindow::run_reset() {
-    for (const auto box : {ControlId::Text1, ControlId::Text2, ControlId::Text3, ControlId::Text4,
-                           ControlId::Text6})
+    for (const auto box :
+         {ControlId::Text1, ControlId::Text2, ControlId::Text3, ControlId::Text4, ControlId::Text6})
         set_text(box, "");
     set_visible(ControlId::Text1, false);
     clear_list(ControlId::List1);

@@ -3,7 +3,7 @@
 namespace kronabel {
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     virtual int width_twips() = 0;
     virtual int height_twips() = 0;

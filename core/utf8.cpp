@@ -5,7 +5,9 @@ namespace kronabel {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 }  // namespace
 
 char32_t Utf8Reader::next(std::string_view* bytes) {
@@ -87,7 +89,8 @@ std::string valid_utf8(std::string_view bytes) {
 
 std::string trim_trailing_spaces(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    return std::string(end == std::string_view::npos ? std::string_view{}
+                                                     : text.substr(0, end + 1));
 }
 
 }  // namespace kronabel

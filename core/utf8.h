@@ -9,13 +9,13 @@ namespace kronabel {
 // Decodes UTF-8 one code point at a time. Invalid or truncated sequences
 // decode to U+FFFD and consume one byte, so every byte string decodes.
 class Utf8Reader {
-public:
+  public:
     explicit Utf8Reader(std::string_view text) : text_(text) {}
     bool done() const { return pos_ >= text_.size(); }
     // The next code point; `bytes` receives the bytes it was decoded from.
     char32_t next(std::string_view* bytes = nullptr);
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

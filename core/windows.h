@@ -6,7 +6,7 @@ enum class WindowId { maindisp, help_m, howto_use };
 
 // Opens and closes the program's windows.
 class Windows {
-public:
+  public:
     virtual ~Windows() = default;
     // Opens the window modally; returns when it has closed.
     virtual void open_modal(WindowId window) = 0;

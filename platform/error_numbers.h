@@ -14,7 +14,7 @@ int error_number_from_errno(int err);
 std::string standard_error_text(int number);
 
 class StandardErrorTexts final : public ErrorTexts {
-public:
+  public:
     std::string text(int number) override { return standard_error_text(number); }
 };
 

@@ -34,10 +34,10 @@ std::string unescape(const std::string& field) {
 }
 
 constexpr std::array<std::string_view, 26> kPseudoTypes = {
-    "proc",   "sysfs",    "devtmpfs",    "devpts",  "tmpfs",      "cgroup",   "cgroup2",
-    "securityfs", "pstore", "debugfs",   "tracefs", "configfs",   "fusectl",  "mqueue",
-    "hugetlbfs", "bpf",    "binfmt_misc", "autofs", "efivarfs",   "rpc_pipefs", "nsfs",
-    "ramfs",  "squashfs", "selinuxfs",   "overlay", "fuse.portal"};
+    "proc",       "sysfs",    "devtmpfs",    "devpts",  "tmpfs",      "cgroup",     "cgroup2",
+    "securityfs", "pstore",   "debugfs",     "tracefs", "configfs",   "fusectl",    "mqueue",
+    "hugetlbfs",  "bpf",      "binfmt_misc", "autofs",  "efivarfs",   "rpc_pipefs", "nsfs",
+    "ramfs",      "squashfs", "selinuxfs",   "overlay", "fuse.portal"};
 
 bool is_pseudo(const Mount& m) {
     return std::find(kPseudoTypes.begin(), kPseudoTypes.end(), m.type) != kPseudoTypes.end();
@@ -77,7 +77,8 @@ std::vector<Mount> parse_mountinfo(const std::string& text) {
     return mounts;
 }
 
-std::vector<Drive> offered_drives(const std::vector<Mount>& mounts, const NativePath& start_folder) {
+std::vector<Drive> offered_drives(const std::vector<Mount>& mounts,
+                                  const NativePath& start_folder) {
     std::vector<Drive> drives{{"/", "/"}};
     // The mount that holds the start folder: the longest that contains it.
     const Mount* start_mount = nullptr;

@@ -24,7 +24,7 @@ std::vector<Drive> offered_drives(const std::vector<Mount>& mounts, const Native
 
 // Drives as mounted volumes, each with a current folder of its own.
 class PosixDrives final : public Drives {
-public:
+  public:
     // Reads the mounts of this process and takes the process's current
     // folder as the current folder of its drive.
     PosixDrives();
@@ -38,7 +38,7 @@ public:
     NativePath current_folder(const Drive& drive) override;
     void set_current_folder(const NativePath& folder) override;
 
-private:
+  private:
     std::vector<Drive> drives_;
     std::map<std::string, NativePath> current_folders_;
     Drive current_;

@@ -6,7 +6,7 @@ namespace kronabel {
 
 // Folder listing and the no-overwrite rename on POSIX.
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override;
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;

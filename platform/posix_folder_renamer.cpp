@@ -26,7 +26,9 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool flag_refused(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP; }
+bool flag_refused(int err) {
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP;
+}
 
 bool link_refused(int err) {
     return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EMLINK || err == EINVAL;
@@ -47,7 +49,8 @@ PosixFolderRenamer::~PosixFolderRenamer() {
 // look-up may answer from a cache that a case-insensitive FUSE file system
 // leaves stale after a case-only rename.
 int PosixFolderRenamer::probe(const char* name) const {
-    const int fd = openat(dir_fd_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        openat(dir_fd_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno;
     ::close(fd);
     unlinkat(dir_fd_, name, 0);

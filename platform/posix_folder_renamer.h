@@ -9,7 +9,7 @@ namespace kronabel {
 // RENAME_NOREPLACE it falls back to link + unlink, and where links are
 // refused too, to an existence check followed by a plain rename.
 class PosixFolderRenamer final : public FolderRenamer {
-public:
+  public:
     explicit PosixFolderRenamer(const NativePath& folder);
     ~PosixFolderRenamer() override;
     PosixFolderRenamer(const PosixFolderRenamer&) = delete;
@@ -20,7 +20,7 @@ public:
     enum class Method { NoReplace, Link, CheckThenRename };
     Method method() const { return method_; }
 
-private:
+  private:
     // Moves without replacing; returns 0 or an errno value (EEXIST when
     // the target exists).
     int move(const char* from, const char* to);

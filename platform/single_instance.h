@@ -8,7 +8,7 @@ namespace kronabel {
 // instance. The kernel drops the lock when the process ends, however it
 // ends, so a crashed instance never blocks the next start.
 class SingleInstance {
-public:
+  public:
     // Tries to take the lock in `folder` (empty: the user's runtime
     // folder).
     explicit SingleInstance(const std::string& folder = {});
@@ -20,7 +20,7 @@ public:
     // at all (no private folder), the program runs rather than refusing.
     bool another_is_running() const { return busy_; }
 
-private:
+  private:
     int fd_ = -1;
     bool busy_ = false;
 };

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(EachCharacter, RefusedInName,
                          ::testing::Values(Refused{"ab'", "'"}, Refused{"ab/", "/"},
                                            Refused{"a\\b", "\\"}, Refused{":", ":"},
                                            Refused{"x|y", "|"}, Refused{"\"q", "\""},
-                                           Refused{"a:b|c", ":"},    // pasted, two refused
+                                           Refused{"a:b|c", ":"},     // pasted, two refused
                                            Refused{"写真|/", "|"}));  // after full-width text
 
 TEST_F(NameInputsTest, AcceptsEveryOtherCharacter) {
@@ -119,8 +119,10 @@ TEST_F(NameInputsTest, WidthMenuAndPatternsInSequence) {
 
 TEST_F(NameInputsTest, EachWidthItemSetsItsValueAndLabel) {
     const std::vector<std::tuple<ControlId, int, std::string>> table = {
-        {ControlId::keta_2, 2, "桁数２桁固定"}, {ControlId::keta_3, 3, "桁数３桁固定"},
-        {ControlId::keta_5, 5, "桁数５桁固定"}, {ControlId::keta_auto, 0, "桁数自動設定"},
+        {ControlId::keta_2, 2, "桁数２桁固定"},
+        {ControlId::keta_3, 3, "桁数３桁固定"},
+        {ControlId::keta_5, 5, "桁数５桁固定"},
+        {ControlId::keta_auto, 0, "桁数自動設定"},
         {ControlId::keta_auto, 0, "桁数自動設定"}};
     for (const auto& [item, fix, label] : table) {
         show_preview();

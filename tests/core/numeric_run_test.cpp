@@ -34,10 +34,11 @@ class NumericWidth : public NumericRunTest, public ::testing::WithParamInterface
 TEST_P(NumericWidth, PreviewsFirstAndLastNames) {
     const auto& w = GetParam();
     select(w.files);
-    if (w.fix) model.user_clicks(w.fix == 2   ? ControlId::keta_2
-                                 : w.fix == 3 ? ControlId::keta_3
-                                 : w.fix == 4 ? ControlId::keta_4
-                                              : ControlId::keta_5);
+    if (w.fix)
+        model.user_clicks(w.fix == 2   ? ControlId::keta_2
+                          : w.fix == 3 ? ControlId::keta_3
+                          : w.fix == 4 ? ControlId::keta_4
+                                       : ControlId::keta_5);
     model.user_edits_text(ControlId::Text6, w.start);
     model.user_edits_text(ControlId::Text2, "p");
     dialogs.answers = {Answer::No};
@@ -48,18 +49,14 @@ TEST_P(NumericWidth, PreviewsFirstAndLastNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumericWidth,
-    ::testing::Values(Width{1, 0, "", "p01.TXT", "p01.TXT"}, Width{9, 0, "", "p01.TXT", "p09.TXT"},
-                      Width{10, 0, "", "p001.TXT", "p010.TXT"},
-                      Width{15, 0, "", "p001.TXT", "p015.TXT"},
-                      Width{99, 0, "", "p001.TXT", "p099.TXT"},
-                      Width{100, 0, "", "p0001.TXT", "p0100.TXT"},
-                      Width{10, 0, "5", "p005.TXT", "p014.TXT"},
-                      Width{99, 2, "", "p01.TXT", "p99.TXT"},
-                      Width{15, 3, "", "p001.TXT", "p015.TXT"},
-                      Width{5, 2, "95", "p95.TXT", "p99.TXT"},
-                      Width{2, 0, "99999", "p0099999.TXT", "p0100000.TXT"},
-                      Width{3, 0, "0", "p01.TXT", "p03.TXT"},
-                      Width{3, 5, "00000", "p00001.TXT", "p00003.TXT"}));
+    ::testing::Values(
+        Width{1, 0, "", "p01.TXT", "p01.TXT"}, Width{9, 0, "", "p01.TXT", "p09.TXT"},
+        Width{10, 0, "", "p001.TXT", "p010.TXT"}, Width{15, 0, "", "p001.TXT", "p015.TXT"},
+        Width{99, 0, "", "p001.TXT", "p099.TXT"}, Width{100, 0, "", "p0001.TXT", "p0100.TXT"},
+        Width{10, 0, "5", "p005.TXT", "p014.TXT"}, Width{99, 2, "", "p01.TXT", "p99.TXT"},
+        Width{15, 3, "", "p001.TXT", "p015.TXT"}, Width{5, 2, "95", "p95.TXT", "p99.TXT"},
+        Width{2, 0, "99999", "p0099999.TXT", "p0100000.TXT"},
+        Width{3, 0, "0", "p01.TXT", "p03.TXT"}, Width{3, 5, "00000", "p00001.TXT", "p00003.TXT"}));
 
 struct TooFew {
     int files;
@@ -106,8 +103,8 @@ TEST_F(NumericRunTest, WholeRunRenamesInListOrderAndResets) {
     EXPECT_EQ(dialogs.shown[1], (Message{"変換が終了しました。", "変換終了"}));
     EXPECT_EQ(fs.names("/home/user"), (Names{"photo001.JPG", "photo002.JPG", "photo003.JPG"}));
     EXPECT_EQ(fs.folders["/home/user"]["photo001.JPG"], "content of c.jpg");
-    EXPECT_EQ(progress, (Names{"photo001.JPG ←　c.jpg", "photo002.JPG ←　a.jpg",
-                               "photo003.JPG ←　b.JPG"}));
+    EXPECT_EQ(progress,
+              (Names{"photo001.JPG ←　c.jpg", "photo002.JPG ←　a.jpg", "photo003.JPG ←　b.JPG"}));
     EXPECT_EQ(progress_at_end, "photo003.JPG ←　b.JPG");
     EXPECT_EQ(fs.opened_for_renaming, Names{"/home/user/"});
     // The run reset.

@@ -56,11 +56,10 @@ TEST_P(FailingRename, EndsTheRunThereWithTheRunReset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FailingRename,
-    ::testing::Values(
-        Failure{false, 1, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
-        Failure{false, 3, {"c.txt", "d.txt", "e.txt", "n01.TXT", "n02.TXT"}},
-        Failure{true, 1, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
-        Failure{true, 3, {"c.txt", "d.txt", "e.txt", "naaa.TXT", "naab.TXT"}}));
+    ::testing::Values(Failure{false, 1, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
+                      Failure{false, 3, {"c.txt", "d.txt", "e.txt", "n01.TXT", "n02.TXT"}},
+                      Failure{true, 1, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
+                      Failure{true, 3, {"c.txt", "d.txt", "e.txt", "naaa.TXT", "naab.TXT"}}));
 
 TEST_F(RunFailureTest, TargetHeldBySelectedFileNotYetRenamedFails) {
     fs.folders.clear();

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ErrorNumbers, MapErrnoToRunTimeErrors) {
     const std::vector<std::pair<int, int>> table = {
-        {ENOENT, 53}, {EEXIST, 58}, {ENOSPC, 61}, {EDQUOT, 61}, {ENXIO, 68}, {EACCES, 70},
+        {ENOENT, 53}, {EEXIST, 58}, {ENOSPC, 61},  {EDQUOT, 61},       {ENXIO, 68},    {EACCES, 70},
         {EROFS, 70},  {EXDEV, 74},  {ENOTDIR, 76}, {ENAMETOOLONG, 52}, {EHOSTDOWN, 75}};
     for (const auto& [err, number] : table) EXPECT_EQ(error_number_from_errno(err), number) << err;
 }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/posix_file_system.h"
@@ -18,8 +18,8 @@ Names listed(const std::string& folder, const std::string& pattern) {
 
 TEST(FileList, RegularVisibleMatchingFilesInNaturalOrder) {
     TempFolder dir;
-    dir.write_all({"IMG_10.JPG", "IMG_9.JPG", "b.jpg", "A.Jpg", ".hidden.jpg", "x.jpeg",
-                   "a.html", "p.htm", "noext", "jpg", "tail.jpg.txt"});
+    dir.write_all({"IMG_10.JPG", "IMG_9.JPG", "b.jpg", "A.Jpg", ".hidden.jpg", "x.jpeg", "a.html",
+                   "p.htm", "noext", "jpg", "tail.jpg.txt"});
     std::filesystem::create_directory(dir / "folder.jpg");
     std::filesystem::create_symlink("b.jpg", dir / "link.jpg");
     std::filesystem::create_symlink("missing.jpg", dir / "dangling.jpg");

@@ -92,7 +92,8 @@ TEST(Rename, FullFileSystemLosesNothing) {
     ASSERT_TRUE(fs.ok());
     fs.folder().write("a.jpg", "A");
     // Fill the file system's blocks and inodes.
-    for (int i = 0; i < 8; ++i) fs.folder().write("fill" + std::to_string(i), std::string(8192, 'x'));
+    for (int i = 0; i < 8; ++i)
+        fs.folder().write("fill" + std::to_string(i), std::string(8192, 'x'));
     const int result = rename_in(fs.folder(), "a.jpg", std::string(200, 'n') + ".JPG");
     EXPECT_TRUE(result == 0 || result == 61) << result;
     EXPECT_EQ(fs.folder().read(result == 0 ? std::string(200, 'n') + ".JPG" : "a.jpg"), "A");

@@ -17,9 +17,9 @@
 namespace kronabel::testing {
 
 class FakeDialogs final : public Dialogs {
-public:
+  public:
     std::vector<Message> shown;
-    std::deque<Answer> answers;           // for Yes/No questions; Yes when empty
+    std::deque<Answer> answers;  // for Yes/No questions; Yes when empty
     std::function<void(const Message&)> on_show;
 
     Answer show(const Message& message) override {
@@ -40,7 +40,7 @@ public:
 
 // Folders of named files held in memory. A rename never replaces.
 class FakeFileSystem final : public FileSystem {
-public:
+  public:
     // folder -> name -> content
     std::map<std::string, std::map<std::string, std::string>> folders;
     std::vector<std::string> opened_for_renaming;
@@ -81,7 +81,7 @@ public:
     }
 
     class Renamer final : public FolderRenamer {
-    public:
+      public:
         Renamer(FakeFileSystem& fs, std::string folder) : fs_(fs), folder_(std::move(folder)) {}
         int rename(const NativePath& from, const NativePath& to) override {
             const int n = ++fs_.rename_count;
@@ -100,7 +100,7 @@ public:
             return 0;
         }
 
-    private:
+      private:
         FakeFileSystem& fs_;
         std::string folder_;
     };
@@ -113,7 +113,7 @@ public:
 
 // Drives "/" and "/media/card" by default; a drive can be made to fail.
 class FakeDrives final : public Drives {
-public:
+  public:
     std::vector<Drive> drives{{"/", "/"}, {"/media/card", "card"}};
     std::map<std::string, NativePath> current{{"/", "/home/user"}};
     std::map<std::string, int> fail;  // drive root -> error number
@@ -146,12 +146,12 @@ public:
 };
 
 class FakeErrorTexts final : public ErrorTexts {
-public:
+  public:
     std::string text(int number) override { return "error " + std::to_string(number); }
 };
 
 class FakePump final : public EventPump {
-public:
+  public:
     int runs = 0;
     std::function<void(int)> on_run;  // receives the run count
     void run_pending() override {
@@ -161,7 +161,7 @@ public:
 };
 
 class FakeWindows final : public Windows {
-public:
+  public:
     std::vector<std::pair<std::string, WindowId>> calls;
     std::function<void()> on_close_main;  // the close request a real window raises
     void open_modal(WindowId w) override { calls.emplace_back("open", w); }
@@ -172,13 +172,13 @@ public:
 };
 
 class FakeHelp final : public HelpEngine {
-public:
+  public:
     std::vector<std::string> requests;
     void show_contents(const std::string& file) override { requests.push_back(file); }
 };
 
 class FakeScreen final : public Screen {
-public:
+  public:
     int width = 1280 * 15, height = 1024 * 15;
     int width_twips() override { return width; }
     int height_twips() override { return height; }
@@ -186,7 +186,7 @@ public:
 
 // Records what the model reports.
 class RecordingObserver final : public ModelObserver {
-public:
+  public:
     std::vector<std::string> events;
     void control_changed(ControlId) override {}
     void rows_appended(ControlId l, std::size_t first, std::size_t count) override {
@@ -199,7 +199,7 @@ public:
     void focus_changed(ControlId) override {}
     void run_state_changed(bool running) override { events.push_back(running ? "run" : "end"); }
 
-private:
+  private:
     static std::string name(ControlId l) { return l == ControlId::List1 ? "List1" : "List2"; }
 };
 

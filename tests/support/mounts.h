@@ -20,7 +20,9 @@ inline bool have_program(const std::string& name) {
 }
 
 // Why a mount cannot be made here, or empty when it can.
-inline std::string tmpfs_unavailable() { return geteuid() == 0 ? "" : "needs root to mount"; }
+inline std::string tmpfs_unavailable() {
+    return geteuid() == 0 ? "" : "needs root to mount";
+}
 
 inline std::string fat_unavailable() {
     if (geteuid() != 0) return "needs root to mount";
@@ -31,7 +33,7 @@ inline std::string fat_unavailable() {
 }
 
 class TmpfsMount {
-public:
+  public:
     explicit TmpfsMount(const std::string& options = "size=1m") {
         ok_ = mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
@@ -44,13 +46,13 @@ public:
     }
     const TempFolder& folder() const { return dir_; }
 
-private:
+  private:
     TempFolder dir_;
     bool ok_ = false;
 };
 
 class FatMount {
-public:
+  public:
     FatMount() {
         const std::string image = images_.path() + "/fat.img";
         ok_ = std::system(("truncate -s 4M " + image + " && mkfs.vfat " + image +
@@ -64,7 +66,7 @@ public:
     bool ok() const { return ok_; }
     const TempFolder& folder() const { return dir_; }
 
-private:
+  private:
     TempFolder images_;
     TempFolder dir_;
     bool ok_ = false;

@@ -17,7 +17,7 @@
 namespace kronabel::testing {
 
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& base = {}) {
         std::string templ =
             (base.empty() ? std::filesystem::temp_directory_path().string() : base) +
@@ -66,7 +66,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "window_fixture.h"
+
+namespace kronabel::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct MainFormTest : ::testing::Test, WindowFixture {};
+
+TEST_F(MainFormTest, StartsWithTheDefaultsShownAndTheFocusInTheBaseName) {
+    open({"b.txt", "a.TXT", "c.jpg"});
+    EXPECT_EQ(app->form().windowTitle(), QStringLiteral("Kronabel"));
+    EXPECT_EQ(shown(ControlId::List1), (Names{"a.TXT", "b.txt"}));
+    EXPECT_EQ(widget<QLabel>(ControlId::Label1)->text(), QStringLiteral("読込ファイル数　2　個"));
+    EXPECT_EQ(widget<QLabel>(ControlId::Label5)->text(), QStringLiteral("クロナ ベル"));
+    EXPECT_EQ(widget<QLabel>(ControlId::Label3)->text(), QString::fromStdString(dir.path()));
+    EXPECT_EQ(widget<QPushButton>(ControlId::Command1)->text(), QStringLiteral("小文字"));
+    auto* combo = widget<QComboBox>(ControlId::Combo1);
+    EXPECT_EQ(combo->count(), 16);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("*.TXT"));
+    EXPECT_TRUE(widget<QRadioButton>(ControlId::Option1)->isChecked());
+    EXPECT_FALSE(widget(ControlId::Text1)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), widget(ControlId::Text2));
+    QTest::keyClick(widget(ControlId::Text2), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget(ControlId::Text6));
+    EXPECT_FALSE(app->form().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(app->form().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(app->form().minimumSize(), app->form().maximumSize());
+}
+
+TEST_F(MainFormTest, TypingARefusedCharacterGivesOneMessageAndEmptiesTheBox) {
+    open({});
+    type(ControlId::Text2, QStringLiteral("ab/cd"));
+    EXPECT_EQ(dialogs.texts(), Names{"/  はファイル名としては使えません "});
+    EXPECT_EQ(widget<QLineEdit>(ControlId::Text2)->text(), QStringLiteral("cd"));
+    EXPECT_EQ(s().base_name, "cd");
+    dialogs.shown.clear();
+    widget<QLineEdit>(ControlId::Text6)->setFocus();
+    type(ControlId::Text6, QStringLiteral("12x"));
+    EXPECT_EQ(dialogs.texts(), Names{"半角の数字を入力してください"});
+    EXPECT_EQ(widget<QLineEdit>(ControlId::Text6)->text(), QString());
+}
+
+TEST_F(MainFormTest, BoxesRefuseCharactersPastTheirMaximum) {
+    open({});
+    type(ControlId::Text2, QStringLiteral("写真abcdefghij"));
+    EXPECT_EQ(widget<QLineEdit>(ControlId::Text2)->text(), QStringLiteral("写真abcdef"));
+    type(ControlId::Text6, QStringLiteral("1234567"));
+    EXPECT_EQ(s().start_no, "12345");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainFormTest, PreviewBoxesHandTheFocusToTheBaseName) {
+    open({});
+    QTest::mouseClick(widget(ControlId::Text4), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), widget(ControlId::Text2));
+}
+
+TEST_F(MainFormTest, TypingInThePatternFieldChoosesNothing) {
+    open({"a.txt", "b.jpg"});
+    auto* combo = widget<QComboBox>(ControlId::Combo1);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("*.JPG"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    widget(ControlId::Text2)->setFocus();  // the edit finishes
+    EXPECT_EQ(s().ext_pattern, "*.TXT");
+    EXPECT_EQ(shown(ControlId::List1), Names{"a.txt"});
+    EXPECT_EQ(combo->count(), 16);
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);  // an entry of the list chosen
+    EXPECT_EQ(s().ext_pattern, "*.JPG");
+    EXPECT_EQ(shown(ControlId::List1), Names{"b.jpg"});
+}
+
+TEST_F(MainFormTest, ClickedNamesMoveInClickOrderAndRowsFollowTheModel) {
+    open({"A.TXT", "B.TXT", "C.TXT", "D.TXT"});
+    click_name(ControlId::List1, "C.TXT");
+    click_name(ControlId::List1, "A.TXT");
+    EXPECT_EQ(shown(ControlId::List2), (Names{"C.TXT", "A.TXT"}));
+    EXPECT_EQ(shown(ControlId::List1), (Names{"B.TXT", "D.TXT"}));
+    // The row that follows a removed one is not chosen by the removal.
+    click_name(ControlId::List1, "B.TXT");
+    EXPECT_EQ(shown(ControlId::List1), Names{"D.TXT"});
+    click_name(ControlId::List2, "C.TXT");
+    EXPECT_EQ(shown(ControlId::List1), (Names{"D.TXT", "C.TXT"}));
+    EXPECT_EQ(widget<QLabel>(ControlId::Label2)->text(), QStringLiteral("選択ファイル数　2　個"));
+    // The arrow keys choose too.
+    list(ControlId::List1)->setFocus();
+    QTest::keyClick(list(ControlId::List1), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(ControlId::List2), (Names{"A.TXT", "B.TXT", "D.TXT"}));
+}
+
+TEST_F(MainFormTest, WidthMenuFollowsThePattern) {
+    open({});
+    QAction* keta4 = app->form().menu_action(ControlId::keta_4);
+    keta4->trigger();
+    EXPECT_TRUE(keta4->isChecked());
+    EXPECT_FALSE(app->form().menu_action(ControlId::keta_auto)->isChecked());
+    EXPECT_EQ(widget<QLabel>(ControlId::Label8)->text(), QStringLiteral("桁数４桁固定"));
+    click(ControlId::Option2);
+    EXPECT_EQ(widget<QLabel>(ControlId::Label8)->text(), QStringLiteral("桁数３桁固定"));
+    QMenu* settings = app->form().findChild<QMenu*>(QStringLiteral("set_dat"));
+    EXPECT_FALSE(settings->menuAction()->isEnabled());
+    EXPECT_FALSE(widget(ControlId::Text6)->isEnabled());
+    click(ControlId::Option1);
+    EXPECT_EQ(widget<QLabel>(ControlId::Label8)->text(), QStringLiteral("桁数４桁固定"));
+    EXPECT_TRUE(settings->menuAction()->isEnabled());
+}
+
+TEST_F(MainFormTest, AWholeRunThroughTheWindow) {
+    open({"c.txt", "a.txt", "b.txt", "keep.jpg"});
+    click_name(ControlId::List1, "c.txt");
+    click(ControlId::Command2);
+    EXPECT_EQ(QApplication::focusWidget(), widget(ControlId::Text2));
+    type(ControlId::Text2, QStringLiteral("scan"));
+    std::vector<QString> progress;
+    dialogs.on_show = [&](const Message& m) {
+        if (m.title == "変換終了")
+            progress.push_back(widget<QPlainTextEdit>(ControlId::Text1)->toPlainText());
+        if (m.buttons == Buttons::YesNo) {
+            EXPECT_EQ(widget<QLineEdit>(ControlId::Text4)->text(), QStringLiteral("scan03.TXT"));
+        }
+    };
+    click(ControlId::Command4);
+    EXPECT_EQ(dir.read("scan01.TXT"), "content of c.txt");
+    EXPECT_EQ(dir.read("scan02.TXT"), "content of a.txt");
+    EXPECT_EQ(dir.read("scan03.TXT"), "content of b.txt");
+    EXPECT_EQ(dir.read("keep.jpg"), "content of keep.jpg");
+    EXPECT_EQ(progress, std::vector<QString>{QStringLiteral("scan03.TXT ←　b.txt")});
+    EXPECT_TRUE(shown(ControlId::List1).empty());
+    EXPECT_TRUE(shown(ControlId::List2).empty());
+    EXPECT_EQ(widget<QLineEdit>(ControlId::Text2)->text(), QString());
+    EXPECT_FALSE(widget(ControlId::Text1)->isVisible());
+    EXPECT_EQ(widget<QLabel>(ControlId::Label1)->text(), QStringLiteral("読込ファイル数　0　個"));
+}
+
+TEST_F(MainFormTest, RealMessageBoxesAreAnsweredByTheirButtons) {
+    open({"a.txt", "b.txt"}, true);
+    click(ControlId::Command2);
+    QString question, title;
+    const auto asked = when_modal_shown([&](QWidget* box) {
+        question = static_cast<QMessageBox*>(box)->text();
+        title = box->windowTitle();
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
+        EXPECT_TRUE(static_cast<QMessageBox*>(box)->defaultButton()->text().startsWith(
+            QStringLiteral("いいえ")));
+        // The completion message comes next.
+        when_modal_shown([](QWidget* done) { press(done, QStringLiteral("OK")); });
+        press(box, QStringLiteral("はい"));
+    });
+    click(ControlId::Command4);
+    EXPECT_TRUE(*asked);
+    EXPECT_EQ(question, QStringLiteral("変換を開始しても良いですか ?"));
+    EXPECT_EQ(title, QStringLiteral("変換開始確認"));
+    EXPECT_EQ(dir.names(), (Names{"01.TXT", "02.TXT"}));
+}
+
+TEST_F(MainFormTest, InputDuringARunIsDroppedAndACloseIsHeld) {
+    open({"a.txt", "b.txt", "c.txt"});
+    click(ControlId::Command2);
+    int pumped = 0;
+    dialogs.on_show = [&](const Message& m) {
+        if (m.title != "変換開始確認") return;
+        // Queue input and a close for the first pump of the run.
+        QTimer::singleShot(0, [&] {
+            ++pumped;
+            QTest::keyClicks(widget(ControlId::Text2), QStringLiteral("zz"));
+            click(ControlId::Command3);
+            app->form().close();
+        });
+    };
+    click(ControlId::Command4);
+    EXPECT_EQ(pumped, 1);
+    EXPECT_EQ(dir.names(), (Names{"01.TXT", "b.txt", "c.txt"}));
+    EXPECT_EQ(s().base_name, "");
+    EXPECT_TRUE(app->model().closing());
+    EXPECT_FALSE(app->form().isVisible());
+}
+
+}  // namespace
+}  // namespace kronabel::testing

@@ -1,0 +1,40 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "fonts.h"
+#include "platform/posix_drives.h"
+
+namespace kronabel {
+
+void prepare_application() {
+    // The interface is Japanese whatever the locale, Qt's own buttons and
+    // menus included.
+    static QTranslator translator;
+    if (translator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
+    register_font_substitutes();
+}
+
+Application::Application() : Application(Options{}) {}
+
+Application::Application(Options options)
+    : dialogs_(options.dialogs ? *options.dialogs : qt_dialogs_),
+      drives_(options.drives ? std::move(options.drives) : std::make_unique<PosixDrives>()),
+      model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
+                      screen_}),
+      form_(model_, *drives_, blocker_) {
+    qt_dialogs_.set_parent(&form_);
+    windows_.set_main(&form_);
+}
+
+void Application::show() {
+    form_.load();
+    form_.show();
+}
+
+}  // namespace kronabel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "app_windows.h"
+#include "core/main_window.h"
+#include "input_blocker.h"
+#include "main_form.h"
+#include "platform/error_numbers.h"
+#include "platform/posix_file_system.h"
+#include "qt_platform.h"
+
+namespace kronabel {
+
+// Loads Qt's Japanese texts and registers the substitute fonts. Call once
+// after the QApplication exists.
+void prepare_application();
+
+// The program: the platform, the window model and the main window, wired
+// together.
+class Application {
+public:
+    struct Options {
+        Dialogs* dialogs = nullptr;      // default: real message boxes
+        std::unique_ptr<Drives> drives;  // default: the mounted volumes
+    };
+    Application();
+    explicit Application(Options options);
+
+    MainWindow& model() { return model_; }
+    MainForm& form() { return form_; }
+    AppWindows& windows() { return windows_; }
+    // Runs maindisp Load and shows the window, not modal.
+    void show();
+
+private:
+    InputBlocker blocker_;
+    QtDialogs qt_dialogs_{blocker_};
+    Dialogs& dialogs_;
+    PosixFileSystem file_system_;
+    std::unique_ptr<Drives> drives_;
+    StandardErrorTexts error_texts_;
+    QtEventPump event_pump_;
+    AppWindows windows_;
+    QtHelpEngine help_;
+    QtScreen screen_;
+    MainWindow model_;
+    MainForm form_;
+};
+
+}  // namespace kronabel

@@ -1,0 +1,62 @@
+#include "qt_platform.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <filesystem>
+
+#include "platform/help_file.h"
+#include "qt_text.h"
+#include "twips.h"
+
+namespace kronabel {
+
+Answer QtDialogs::show(const Message& message) {
+    // Input that arrived during a run is dropped now, while the main
+    // window still has the focus, so that it cannot answer this box.
+    if (blocker_.active()) QCoreApplication::processEvents();
+    QMessageBox box(parent_);
+    box.setWindowTitle(qs(message.title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(lines(message.text));
+    box.setIcon(message.icon == Icon::Question   ? QMessageBox::Question
+                : message.icon == Icon::Critical ? QMessageBox::Critical
+                                                 : QMessageBox::NoIcon);
+    if (message.buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(message.default_button == Answer::Yes ? QMessageBox::Yes
+                                                                   : QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    const int pressed = box.exec();
+    if (message.buttons == Buttons::Ok) return Answer::Ok;
+    return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtEventPump::run_pending() { QCoreApplication::processEvents(); }
+
+int QtScreen::width_twips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() * kTwipsPerPixel : 0;
+}
+
+int QtScreen::height_twips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() * kTwipsPerPixel : 0;
+}
+
+void QtHelpEngine::show_contents(const std::string& file_name) {
+    std::error_code ec;
+    const auto found =
+        find_help_file(file_name, native_path(QCoreApplication::applicationDirPath().toLocal8Bit()),
+                       std::filesystem::current_path(ec));
+    if (found) QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(native_bytes(*found))));
+}
+
+}  // namespace kronabel

@@ -1,0 +1,48 @@
+#pragma once
+
+// The Qt side of the platform interfaces the window logic calls.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/dialogs.h"
+#include "core/event_pump.h"
+#include "core/help_engine.h"
+#include "core/screen.h"
+#include "input_blocker.h"
+
+namespace kronabel {
+
+// Real message boxes, owned by the main window.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(InputBlocker& blocker) : blocker_(blocker) {}
+    void set_parent(QWidget* parent) { parent_ = parent; }
+    Answer show(const Message& message) override;
+
+private:
+    InputBlocker& blocker_;
+    QPointer<QWidget> parent_;
+};
+
+// Lets pending events run: repaints and the like. User input is dropped
+// by the blocker while a run is in progress.
+class QtEventPump final : public EventPump {
+public:
+    void run_pending() override;
+};
+
+class QtScreen final : public Screen {
+public:
+    int width_twips() override;
+    int height_twips() override;
+};
+
+// Opens the help file with the desktop's default opener, when it can be
+// found beside the program or in the current folder.
+class QtHelpEngine final : public HelpEngine {
+public:
+    void show_contents(const std::string& file_name) override;
+};
+
+}  // namespace kronabel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kronabel {
+
+// A label of a small window, as laid out.
+struct LabelLayout {
+    const char* name;
+    int left, top, width, height;  // twips
+    const char* font;              // nullptr: the window's default font
+    double points;
+    bool bold, italic;
+    int fore, back;  // #RRGGBB, or -1 for the default
+    bool border, centred;
+};
+
+// The about and quick manual windows: a fixed tool window that is modal,
+// centred when it opens and again when its empty part is clicked. Labels,
+// the picture and the button do not count as its empty part.
+class SmallWindow : public QDialog {
+    Q_OBJECT
+public:
+    SmallWindow(QWidget* owner, const char* name, int inner_width_twips, int inner_height_twips);
+
+    // Centres the window by its outer size in twips.
+    void centre();
+
+protected:
+    QLabel* add_label(const LabelLayout& layout, const QString& text);
+    QLabel* add_picture(const char* name, int left, int top, int width, int height);
+    QPushButton* add_button(const char* name, const QString& text, int left, int top, int width,
+                            int height);
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int outer_width_twips_;
+    int outer_height_twips_;
+};
+
+}  // namespace kronabel
