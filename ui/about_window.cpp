@@ -15,7 +15,9 @@ constexpr LabelLayout kCredits {"Label4",  120,  960, 4095, 1335, kPGothic,  9.7
 }  // namespace
 // clang-format on
 
-AboutWindow::AboutWindow(QWidget* owner) : SmallWindow(owner, "help_m", 4275, 2850) {
+// help_m Load sets the outer size, 4400 x 3255.
+AboutWindow::AboutWindow(QWidget* owner)
+    : SmallWindow(owner, "help_m", inner_width(4400), inner_height(3255)) {
     // help_m Load. From back to front, so that the picture lies over the
     // credits box.
     setWindowTitle(QStringLiteral("バージョン情報"));

@@ -32,6 +32,14 @@ SmallWindow::SmallWindow(QWidget* owner, const char* name, int inner_width_twips
     setFixedSize(px(inner_width_twips), px(inner_height_twips));
 }
 
+int SmallWindow::inner_width(int outer_width_twips) {
+    return outer_width_twips - 2 * kFramePx * kTwipsPerPixel;
+}
+
+int SmallWindow::inner_height(int outer_height_twips) {
+    return outer_height_twips - (2 * kFramePx + kToolTitlePx) * kTwipsPerPixel;
+}
+
 void SmallWindow::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->geometry().size() : QSize();

@@ -26,6 +26,10 @@ class SmallWindow : public QDialog {
 public:
     SmallWindow(QWidget* owner, const char* name, int inner_width_twips, int inner_height_twips);
 
+    // The inner size of a tool window whose outer size is given.
+    static int inner_width(int outer_width_twips);
+    static int inner_height(int outer_height_twips);
+
     // Centres the window by its outer size in twips.
     void centre();
 

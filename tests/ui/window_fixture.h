@@ -15,6 +15,9 @@
 #include "support/temp_folder.h"
 #include "ui/application.h"
 
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace kronabel::testing {
 
 struct WindowFixture {
