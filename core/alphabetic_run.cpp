@@ -11,14 +11,17 @@ const Message kConfirm{text::kConfirmStart, text::kConfirmStartTitle, Buttons::Y
                        Icon::Question, Answer::No};
 const Message kFinished{text::kRunFinished, text::kRunFinishedTitle};
 
+const std::string kFirstLetter = "a";
+const std::string kLastLetter = "z";
+
 std::string next_letter(const std::string& letter) {
     return std::string(1, static_cast<char>(letter[0] + 1));
 }
 }  // namespace
 
 void MainWindow::advance_letters() {
-    if (s_.letters[1] == "z") {
-        s_.letters[1] = "a";
+    if (s_.letters[1] == kLastLetter) {
+        s_.letters[1] = kFirstLetter;
         shift_1(2);
     } else {
         s_.letters[1] = next_letter(s_.letters[1]);
@@ -28,16 +31,18 @@ void MainWindow::advance_letters() {
 void MainWindow::shift_1(int tugi) {
     for (int p = tugi; p <= s_.keta_len; ++p) {
         auto& letter = s_.letters[static_cast<std::size_t>(p)];
-        if (letter != "z") {
+        if (letter != kLastLetter) {
             letter = next_letter(letter);
             return;
         }
-        letter = "a";
+        letter = kFirstLetter;
     }
 }
 
 std::string MainWindow::letter_group() const {
-    return s_.letters[3] + s_.letters[2] + s_.letters[1];
+    std::string group;
+    for (std::size_t p = 3; p >= 1; --p) group.append(s_.letters[p]);
+    return group;
 }
 
 void MainWindow::change_abc() {
@@ -50,7 +55,7 @@ void MainWindow::change_abc() {
     if (n == 0) return;
     s_.keta_len = 3;
     s_.letters.assign(static_cast<std::size_t>(s_.keta_len) + 1, "");
-    for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = "a";
+    for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = kFirstLetter;
     for (std::size_t i = 1; i < n; ++i) advance_letters();
     set_text(ControlId::Text3, sequence_name(s_.base_name, "aaa", s_.ext_pattern));
     set_text(ControlId::Text4, sequence_name(s_.base_name, letter_group(), s_.ext_pattern));
@@ -67,7 +72,7 @@ void MainWindow::change_abc() {
     begin_run();
     set_visible(ControlId::Text1, true);
     const auto renamer = p_.file_system.open_for_renaming(with_trailing_separator(s_.File1.path));
-    for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = "a";
+    for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = kFirstLetter;
     const auto rename_item = [&](std::size_t l, const std::string& group) {
         const NativePath old_name = s_.List2.items[l];
         const std::string new_name = sequence_name(s_.base_name, group, s_.ext_pattern);

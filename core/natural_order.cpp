@@ -1,5 +1,8 @@
 #include "natural_order.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kronabel {
 
 namespace {
@@ -40,6 +43,69 @@ bool natural_less(std::string_view a, std::string_view b) {
     }
     if ((i < a.size()) != (j < b.size())) return j < b.size();
     return a < b;
+}
+
+namespace {
+// Writes the natural key of `name` through `out`, one byte at a time,
+// until `out` returns false.
+template <typename Out>
+void write_key(std::string_view name, Out out) {
+    for (std::size_t i = 0; i < name.size();) {
+        if (!is_digit(name[i])) {
+            if (!out(static_cast<char>(fold(name[i++])))) return;
+            continue;
+        }
+        // A digit run: a marker that sorts as a digit does against any
+        // other character, one more than its count of significant digits
+        // (never a NUL), the digits.
+        while (i < name.size() && name[i] == '0') ++i;
+        const std::size_t start = i;
+        while (i < name.size() && is_digit(name[i])) ++i;
+        if (!out('0') || !out(static_cast<char>(std::min<std::size_t>(i - start, 254) + 1))) return;
+        for (std::size_t d = start; d < i; ++d)
+            if (!out(name[d])) return;
+    }
+}
+}  // namespace
+
+std::string natural_key(std::string_view name) {
+    std::string key;
+    key.reserve(name.size() + 4);
+    write_key(name, [&key](char c) {
+        key += c;
+        return true;
+    });
+    return key;
+}
+
+void natural_sort(std::vector<std::string>& names) {
+    // The first 16 bytes of each name's key, as two big-endian numbers,
+    // decide most comparisons without touching the strings; equal ones
+    // are compared in full.
+    struct Entry {
+        std::uint64_t high, low;
+        std::uint32_t index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(names.size());
+    for (const auto& name : names) {
+        std::uint64_t word[2] = {0, 0};
+        std::size_t n = 0;
+        write_key(name, [&](char c) {
+            word[n / 8] |= std::uint64_t{static_cast<unsigned char>(c)} << (56 - 8 * (n % 8));
+            return ++n < 16;
+        });
+        entries.push_back({word[0], word[1], static_cast<std::uint32_t>(entries.size())});
+    }
+    std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return natural_less(names[a.index], names[b.index]);
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const auto& e : entries) sorted.push_back(std::move(names[e.index]));
+    names = std::move(sorted);
 }
 
 }  // namespace kronabel

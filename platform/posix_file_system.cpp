@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 
 #include "core/natural_order.h"
 #include "posix_folder_renamer.h"
@@ -47,8 +46,7 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
         if (kind_of(fd, *entry) == wanted) names.emplace_back(name);
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return natural_less(a, b); });
+    natural_sort(names);
     std::vector<NativePath> paths;
     paths.reserve(names.size());
     for (auto& name : names) paths.emplace_back(std::move(name));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/native_name.h"
 #include "core/natural_order.h"
@@ -36,6 +37,24 @@ TEST(NaturalOrder, SortsAsAFileManagerDoes) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"9", "10", "a", "B", "IMG_2a.JPG", "IMG_2b.JPG",
                                         "IMG_9.JPG", "img_9.jpg", "IMG_010.JPG", "IMG_10.JPG"}));
+}
+
+TEST(NaturalOrder, SortingByKeysGivesTheSameOrder) {
+    std::vector<std::string> names = {"", "0", "00", "a0", "a00b", "A0b", "x9", "x09", "x10",
+                                      "x", "x.", "x/", "x:", "Z", "_", "~1", "1~", "\xE9",
+                                      "file001.jpeg", "file1.jpeg", "FILE1.JPEG"};
+    std::uint32_t seed = 12345;
+    const std::string alphabet = "0019aAbB._-~\xE3";
+    for (int i = 0; i < 400; ++i) {
+        std::string n;
+        for (int len = static_cast<int>((seed = seed * 1103515245 + 12345) >> 28); len > 0; --len)
+            n += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % alphabet.size()];
+        names.push_back(n);
+    }
+    auto expected = names;
+    std::sort(expected.begin(), expected.end(), natural_less);
+    natural_sort(names);
+    EXPECT_EQ(names, expected);
 }
 
 TEST(SequenceName, BuildsFromBasePartAndPattern) {
