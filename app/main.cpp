@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     // process.
     const kronabel::SingleInstance instance;
     if (instance.another_is_running()) {
-        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kronabel::text::kAlreadyRunningTitle),
+        QMessageBox box(QMessageBox::Critical,
+                        QString::fromUtf8(kronabel::text::kAlreadyRunningTitle),
                         QString::fromUtf8(kronabel::text::kAlreadyRunning), QMessageBox::Ok);
         box.exec();
         return 0;

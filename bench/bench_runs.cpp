@@ -14,7 +14,9 @@ using namespace kronabel::bench;
 namespace {
 
 struct Yes final : Dialogs {
-    Answer show(const Message& m) override { return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok; }
+    Answer show(const Message& m) override {
+        return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
 };
 struct NoPump final : EventPump {
     void run_pending() override {}
@@ -34,7 +36,7 @@ struct FixedScreen final : Screen {
 // A window model with every listed name of `folder` selected, ready for
 // the start button.
 class Session {
-public:
+  public:
     void prepare(const Folder& folder, int count, bool letters) {
         fill_images(folder, count);
         drives_ = std::make_unique<PosixDrives>(std::vector<Drive>{{"/", "/"}}, folder.path());
@@ -48,7 +50,7 @@ public:
     }
     void start() { model_->user_clicks(ControlId::Command4); }
 
-private:
+  private:
     Yes dialogs_;
     PosixFileSystem fs_;
     StandardErrorTexts errors_;

@@ -41,8 +41,8 @@ inline double best_of(int rounds, const std::function<void()>& prepare,
 // Times `ours` and `baseline` in alternating rounds, each after its own
 // preparation, and prints the ratio of their best times.
 inline void compare(const char* name, int rounds, const std::function<void()>& prepare_baseline,
-                    const std::function<void()>& baseline, const std::function<void()>& prepare_ours,
-                    const std::function<void()>& ours) {
+                    const std::function<void()>& baseline,
+                    const std::function<void()>& prepare_ours, const std::function<void()>& ours) {
     double best_baseline = 1e300, best_ours = 1e300;
     for (int i = 0; i < rounds; ++i) {
         prepare_baseline();
@@ -61,13 +61,17 @@ inline void print_ratio(const char* name, double ours, double baseline) {
 
 // A temporary folder, removed with everything in it.
 class Folder {
-public:
+  public:
     Folder() {
-        const auto base = std::filesystem::temp_directory_path().string() + "/kronabel-bench-XXXXXX";
+        const auto base =
+            std::filesystem::temp_directory_path().string() + "/kronabel-bench-XXXXXX";
         std::string templ = base;
         path_ = mkdtemp(templ.data());
     }
-    ~Folder() { clear(); rmdir(path_.c_str()); }
+    ~Folder() {
+        clear();
+        rmdir(path_.c_str());
+    }
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
     const std::string& path() const { return path_; }
@@ -80,11 +84,12 @@ public:
     // Creates empty files named by `name(i)` for i in [0, count).
     void fill(int count, const std::function<std::string(int)>& name) const {
         const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-        for (int i = 0; i < count; ++i) close(openat(fd, name(i).c_str(), O_CREAT | O_WRONLY, 0600));
+        for (int i = 0; i < count; ++i)
+            close(openat(fd, name(i).c_str(), O_CREAT | O_WRONLY, 0600));
         close(fd);
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "core/natural_order.h"
 #include "posix_folder_renamer.h"
 

@@ -7,7 +7,7 @@ namespace kronabel {
 // The about window `help_m`.
 class AboutWindow final : public SmallWindow {
     Q_OBJECT
-public:
+  public:
     explicit AboutWindow(QWidget* owner = nullptr);
 };
 

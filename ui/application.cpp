@@ -23,7 +23,8 @@ void prepare_application() {
 Application::Application() : Application(Options{}) {}
 
 Application::Application(Options options)
-    : dialogs_(options.dialogs ? *options.dialogs : qt_dialogs_),
+    : dialogs_(options.dialogs ? *options.dialogs : qt_dialogs_,
+               [this] { form_.flush_progress(); }),
       drives_(options.drives ? std::move(options.drives) : std::make_unique<PosixDrives>()),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
                       screen_}),

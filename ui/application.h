@@ -19,7 +19,7 @@ void prepare_application();
 // The program: the platform, the window model and the main window, wired
 // together.
 class Application {
-public:
+  public:
     struct Options {
         Dialogs* dialogs = nullptr;      // default: real message boxes
         std::unique_ptr<Drives> drives;  // default: the mounted volumes
@@ -33,10 +33,10 @@ public:
     // Runs maindisp Load and shows the window, not modal.
     void show();
 
-private:
+  private:
     InputBlocker blocker_;
     QtDialogs qt_dialogs_{blocker_};
-    Dialogs& dialogs_;
+    DialogsAfterRepaint dialogs_;
     PosixFileSystem file_system_;
     std::unique_ptr<Drives> drives_;
     StandardErrorTexts error_texts_;

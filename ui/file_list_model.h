@@ -11,7 +11,7 @@ namespace kronabel {
 // follows the model's reports row by row; a refill is one reset.
 class FileListModel final : public QAbstractListModel {
     Q_OBJECT
-public:
+  public:
     explicit FileListModel(const std::vector<NativePath>& names, QObject* parent = nullptr)
         : QAbstractListModel(parent), names_(names) {}
 
@@ -24,7 +24,7 @@ public:
     void removed(std::size_t row);
     void cleared();
 
-private:
+  private:
     const std::vector<NativePath>& names_;
 };
 

@@ -22,7 +22,8 @@ void FolderList::show_folder(const NativePath& folder, const Drive& drive,
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int depth = 0;
     const auto add = [&](const NativePath& path, const std::string& text, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + qs(text), this);
+        auto* item =
+            new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + qs(text), this);
         item->setData(Qt::UserRole, native_bytes(path));
         return item;
     };
@@ -40,9 +41,9 @@ void FolderList::show_folder(const NativePath& folder, const Drive& drive,
     ++depth;
     for (const auto& sub : list_subfolders(folder)) {
         const NativePath full = folder / sub;
-        const bool is_drive = std::any_of(all_drives.begin(), all_drives.end(), [&](const Drive& d) {
-            return d.root.native() == full.native();
-        });
+        const bool is_drive =
+            std::any_of(all_drives.begin(), all_drives.end(),
+                        [&](const Drive& d) { return d.root.native() == full.native(); });
         if (!is_drive) add(full, display_name(sub), closed);
     }
     setCurrentItem(current);

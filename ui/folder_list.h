@@ -12,14 +12,14 @@ namespace kronabel {
 // click or Enter opens a folder.
 class FolderList final : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit FolderList(QWidget* parent = nullptr);
     // Shows `folder` of `drive`; subfolders that are other drives' roots
     // are reached through the drive list instead.
     void show_folder(const NativePath& folder, const Drive& drive,
                      const std::vector<Drive>& all_drives);
 
-signals:
+  signals:
     void folder_opened(const NativePath& folder);
 };
 

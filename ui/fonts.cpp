@@ -8,8 +8,9 @@ void register_font_substitutes() {
     const QString noto = QStringLiteral("Noto Sans CJK JP");
     QFont::insertSubstitutions(QString::fromUtf8(kPGothic), {QStringLiteral("IPAPGothic"), noto});
     QFont::insertSubstitutions(QString::fromUtf8(kGothic), {QStringLiteral("IPAGothic"), noto});
-    QFont::insertSubstitutions(QString::fromUtf8(kMincho),
-                               {QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"), noto});
+    QFont::insertSubstitutions(
+        QString::fromUtf8(kMincho),
+        {QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"), noto});
 }
 
 QFont face(const char* family, double points, bool bold, bool italic) {

@@ -29,15 +29,21 @@ bool is_user_input(QEvent::Type type) {
         case QEvent::TabletMove:
         case QEvent::Drop:
         case QEvent::DragEnter:
-        case QEvent::DragMove: return true;
-        default: return false;
+        case QEvent::DragMove:
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
 
-InputBlocker::InputBlocker() { qApp->installEventFilter(this); }
+InputBlocker::InputBlocker() {
+    qApp->installEventFilter(this);
+}
 
-InputBlocker::~InputBlocker() { qApp->removeEventFilter(this); }
+InputBlocker::~InputBlocker() {
+    qApp->removeEventFilter(this);
+}
 
 bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
     if (!active_ || !is_user_input(event->type())) return false;

@@ -10,16 +10,16 @@ namespace kronabel {
 // input.
 class InputBlocker final : public QObject {
     Q_OBJECT
-public:
+  public:
     InputBlocker();
     ~InputBlocker() override;
     void set_active(bool active) { active_ = active; }
     bool active() const { return active_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool active_ = false;
 };
 

@@ -4,8 +4,12 @@
 
 namespace kronabel {
 
-QPixmap kronabel_pixmap() { return QPixmap(kronabel_xpm); }
+QPixmap kronabel_pixmap() {
+    return QPixmap(kronabel_xpm);
+}
 
-QIcon kronabel_icon() { return QIcon(kronabel_pixmap()); }
+QIcon kronabel_icon() {
+    return QIcon(kronabel_pixmap());
+}
 
 }  // namespace kronabel

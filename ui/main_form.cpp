@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -10,23 +11,26 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <algorithm>
 
-#include "fonts.h"
+#include "core/width_menu.h"
 #include "folder_list.h"
+#include "fonts.h"
 #include "input_blocker.h"
 #include "kronabel_icon.h"
 #include "main_layout.h"
 #include "pattern_box.h"
 #include "qt_text.h"
 #include "twips.h"
-#include "core/width_menu.h"
 
 namespace kronabel {
 
 namespace {
 
-QColor colour(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+QColor colour(int rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
 
 void set_colours(QWidget* widget, const ControlLayout& c) {
     QPalette palette = widget->palette();
@@ -51,8 +55,9 @@ void set_colours(QWidget* widget, const ControlLayout& c) {
 
 QString drive_text(const Drive& d) {
     const QString root = qs(display_name(d.root));
-    return d.label.empty() || d.label == d.root.native() ? root
-                                                         : root + QStringLiteral("  [") + qs(d.label) + QStringLiteral("]");
+    return d.label.empty() || d.label == d.root.native()
+               ? root
+               : root + QStringLiteral("  [") + qs(d.label) + QStringLiteral("]");
 }
 
 }  // namespace
@@ -69,10 +74,14 @@ MainForm::MainForm(MainWindow& model, Drives& drives, InputBlocker& blocker)
     build_controls();
     build_menus();
     connect_events();
+    progress_timer_.setSingleShot(true);
+    connect(&progress_timer_, &QTimer::timeout, this, &MainForm::flush_progress);
     setFixedSize(kInnerWidthPx, kInnerHeightPx + menuBar()->sizeHint().height());
 }
 
-MainForm::~MainForm() { model_.set_observer(nullptr); }
+MainForm::~MainForm() {
+    model_.set_observer(nullptr);
+}
 
 QWidget* MainForm::control(ControlId id) const {
     const auto it = controls_.find(id);
@@ -99,7 +108,9 @@ void MainForm::build_controls() {
         QWidget* w = nullptr;
         const QString text = qs(c.text);
         switch (c.kind) {
-            case Kind::Button: w = new QPushButton(text, inner_); break;
+            case Kind::Button:
+                w = new QPushButton(text, inner_);
+                break;
             case Kind::TextBox:
             case Kind::CaptionBox: {
                 auto* edit = new QLineEdit(text, inner_);
@@ -110,7 +121,9 @@ void MainForm::build_controls() {
                 w = edit;
                 break;
             }
-            case Kind::Option: w = new QRadioButton(text, inner_); break;
+            case Kind::Option:
+                w = new QRadioButton(text, inner_);
+                break;
             case Kind::Combo: {
                 auto* box = new PatternBox(inner_);
                 for (const auto& item : s.Combo1.items) box->addItem(qs(item));
@@ -130,9 +143,15 @@ void MainForm::build_controls() {
                 w = view;
                 break;
             }
-            case Kind::FolderList: w = new FolderList(inner_); break;
-            case Kind::DriveList: w = new QComboBox(inner_); break;
-            case Kind::Group: w = new QGroupBox(text, inner_); break;
+            case Kind::FolderList:
+                w = new FolderList(inner_);
+                break;
+            case Kind::DriveList:
+                w = new QComboBox(inner_);
+                break;
+            case Kind::Group:
+                w = new QGroupBox(text, inner_);
+                break;
             case Kind::MultiLine: {
                 auto* edit = new QPlainTextEdit(inner_);
                 edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -206,8 +225,8 @@ void MainForm::build_menus() {
     fixed->setObjectName(QStringLiteral("keta_kotei"));
     actions_[ControlId::keta_kotei] = fixed->menuAction();
     for (const auto& item : kWidthItems) {
-        QAction* action = add(item.item == ControlId::keta_auto ? settings_menu_ : fixed,
-                              item.item, item.caption);
+        QAction* action = add(item.item == ControlId::keta_auto ? settings_menu_ : fixed, item.item,
+                              item.caption);
         action->setCheckable(true);
     }
 
@@ -219,8 +238,8 @@ void MainForm::build_menus() {
 }
 
 void MainForm::connect_events() {
-    for (const auto id : {ControlId::Command1, ControlId::Command2, ControlId::Command3,
-                          ControlId::Command4})
+    for (const auto id :
+         {ControlId::Command1, ControlId::Command2, ControlId::Command3, ControlId::Command4})
         connect(static_cast<QPushButton*>(control(id)), &QPushButton::clicked, this,
                 [this, id] { model_.user_clicks(id); });
     for (const auto id : {ControlId::Text2, ControlId::Text5, ControlId::Text6})
@@ -289,6 +308,26 @@ void MainForm::load() {
     control(ControlId::Text2)->setFocus();
 }
 
+void MainForm::progress_changed() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int frame_ms =
+        screen && screen->refreshRate() > 1 ? qRound(1000 / screen->refreshRate()) : 16;
+    if (!progress_clock_.isValid() || progress_clock_.elapsed() >= frame_ms) {
+        flush_progress();
+    } else if (!progress_timer_.isActive()) {
+        progress_timer_.start(frame_ms - static_cast<int>(progress_clock_.elapsed()));
+    }
+}
+
+void MainForm::flush_progress() {
+    progress_timer_.stop();
+    progress_clock_.start();
+    const bool was = syncing_;
+    syncing_ = true;
+    sync_text(ControlId::Text1);
+    syncing_ = was;
+}
+
 void MainForm::place_window() {
     move(px(model_.state().window.left), px(model_.state().window.top));
 }
@@ -297,12 +336,24 @@ void MainForm::sync_text(ControlId id) {
     const TextBox* box = nullptr;
     const MainWindowState& s = model_.state();
     switch (id) {
-        case ControlId::Text1: box = &s.Text1; break;
-        case ControlId::Text2: box = &s.Text2; break;
-        case ControlId::Text3: box = &s.Text3; break;
-        case ControlId::Text4: box = &s.Text4; break;
-        case ControlId::Text5: box = &s.Text5; break;
-        default: box = &s.Text6; break;
+        case ControlId::Text1:
+            box = &s.Text1;
+            break;
+        case ControlId::Text2:
+            box = &s.Text2;
+            break;
+        case ControlId::Text3:
+            box = &s.Text3;
+            break;
+        case ControlId::Text4:
+            box = &s.Text4;
+            break;
+        case ControlId::Text5:
+            box = &s.Text5;
+            break;
+        default:
+            box = &s.Text6;
+            break;
     }
     QWidget* w = control(id);
     const QString text = qs(box->text);
@@ -347,11 +398,18 @@ void MainForm::control_changed(ControlId id) {
     syncing_ = true;
     switch (id) {
         case ControlId::Text1:
+            if (model_.running())
+                progress_changed();
+            else
+                flush_progress();
+            break;
         case ControlId::Text2:
         case ControlId::Text3:
         case ControlId::Text4:
         case ControlId::Text5:
-        case ControlId::Text6: sync_text(id); break;
+        case ControlId::Text6:
+            sync_text(id);
+            break;
         case ControlId::Label1:
         case ControlId::Label2:
         case ControlId::Label3:
@@ -388,20 +446,39 @@ void MainForm::control_changed(ControlId id) {
             static_cast<QRadioButton*>(control(ControlId::Option1))->setChecked(s.Option1.value);
             static_cast<QRadioButton*>(control(ControlId::Option2))->setChecked(s.Option2.value);
             break;
-        case ControlId::Drive1: sync_drives(); break;
-        case ControlId::Dir1: sync_folders(); break;
-        case ControlId::set_dat: settings_menu_->menuAction()->setEnabled(s.set_dat.enabled); break;
-        case ControlId::keta_2: actions_[id]->setChecked(s.keta_2.checked); break;
-        case ControlId::keta_3: actions_[id]->setChecked(s.keta_3.checked); break;
-        case ControlId::keta_4: actions_[id]->setChecked(s.keta_4.checked); break;
-        case ControlId::keta_5: actions_[id]->setChecked(s.keta_5.checked); break;
-        case ControlId::keta_auto: actions_[id]->setChecked(s.keta_auto.checked); break;
-        case ControlId::maindisp: place_window(); break;
+        case ControlId::Drive1:
+            sync_drives();
+            break;
+        case ControlId::Dir1:
+            sync_folders();
+            break;
+        case ControlId::set_dat:
+            settings_menu_->menuAction()->setEnabled(s.set_dat.enabled);
+            break;
+        case ControlId::keta_2:
+            actions_[id]->setChecked(s.keta_2.checked);
+            break;
+        case ControlId::keta_3:
+            actions_[id]->setChecked(s.keta_3.checked);
+            break;
+        case ControlId::keta_4:
+            actions_[id]->setChecked(s.keta_4.checked);
+            break;
+        case ControlId::keta_5:
+            actions_[id]->setChecked(s.keta_5.checked);
+            break;
+        case ControlId::keta_auto:
+            actions_[id]->setChecked(s.keta_auto.checked);
+            break;
+        case ControlId::maindisp:
+            place_window();
+            break;
         case ControlId::Line1:
             control(id)->setGeometry(px(s.Line1.x1), px(s.Line1.y1),
                                      px(s.Line1.x2) - px(s.Line1.x1), 1);
             break;
-        default: break;
+        default:
+            break;
     }
     syncing_ = false;
 }
@@ -437,7 +514,10 @@ void MainForm::focus_changed(ControlId id) {
     }
 }
 
-void MainForm::run_state_changed(bool running) { blocker_.set_active(running); }
+void MainForm::run_state_changed(bool running) {
+    if (!running) flush_progress();
+    blocker_.set_active(running);
+}
 
 void MainForm::closeEvent(QCloseEvent* event) {
     if (model_.user_requests_close())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 #include <map>
 
 #include "core/main_window.h"
@@ -21,7 +23,7 @@ class PatternBox;
 // reports bring the widgets up to date.
 class MainForm final : public QMainWindow, public ModelObserver {
     Q_OBJECT
-public:
+  public:
     MainForm(MainWindow& model, Drives& drives, InputBlocker& blocker);
     ~MainForm() override;
 
@@ -31,6 +33,8 @@ public:
 
     // Runs `maindisp` Load and applies its size and place.
     void load();
+    // Shows the latest progress line now (before a message box opens).
+    void flush_progress();
 
     void control_changed(ControlId id) override;
     void rows_appended(ControlId list, std::size_t first, std::size_t count) override;
@@ -39,11 +43,11 @@ public:
     void focus_changed(ControlId id) override;
     void run_state_changed(bool running) override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build_controls();
     void build_menus();
     void connect_events();
@@ -52,6 +56,7 @@ private:
     void sync_drives();
     void sync_folders();
     void place_window();
+    void progress_changed();
 
     MainWindow& model_;
     Drives& drives_;
@@ -64,6 +69,10 @@ private:
     FileListModel* list2_ = nullptr;
     std::vector<Drive> drive_items_;
     bool syncing_ = false;  // widgets are being brought up to date
+    // The progress line changes after every file of a run; it is painted
+    // at most once a frame, as a screen can show it.
+    QElapsedTimer progress_clock_;
+    QTimer progress_timer_;
 };
 
 }  // namespace kronabel

@@ -28,9 +28,9 @@ struct ControlLayout {
     ControlId id;
     const char* name;
     Kind kind;
-    const char* text;  // at creation
+    const char* text;              // at creation
     int left, top, width, height;  // twips, in the inner area
-    const char* font;  // nullptr: the window's default font
+    const char* font;              // nullptr: the window's default font
     double points;
     bool bold, italic;
     int fore, back;  // #RRGGBB or kDefault / kButtonFace

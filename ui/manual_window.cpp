@@ -67,7 +67,8 @@ void ManualWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(twips_rect(kShapeLeft, kShapeTop, kShapeWidth, kShapeHeight).adjusted(1, 1, -1, -1));
+    painter.drawRect(
+        twips_rect(kShapeLeft, kShapeTop, kShapeWidth, kShapeHeight).adjusted(1, 1, -1, -1));
 }
 
 }  // namespace kronabel

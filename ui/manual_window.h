@@ -7,10 +7,10 @@ namespace kronabel {
 // The quick manual window `howto_use`.
 class ManualWindow final : public SmallWindow {
     Q_OBJECT
-public:
+  public:
     explicit ManualWindow(QWidget* owner = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

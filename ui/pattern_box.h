@@ -9,13 +9,13 @@ namespace kronabel {
 // entry of its list does (signal `chosen`).
 class PatternBox final : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit PatternBox(QWidget* parent = nullptr);
 
-signals:
+  signals:
     void chosen(int index);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

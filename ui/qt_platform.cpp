@@ -39,7 +39,9 @@ Answer QtDialogs::show(const Message& message) {
     return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-void QtEventPump::run_pending() { QCoreApplication::processEvents(); }
+void QtEventPump::run_pending() {
+    QCoreApplication::processEvents();
+}
 
 int QtScreen::width_twips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -56,7 +58,8 @@ void QtHelpEngine::show_contents(const std::string& file_name) {
     const auto found =
         find_help_file(file_name, native_path(QCoreApplication::applicationDirPath().toLocal8Bit()),
                        std::filesystem::current_path(ec));
-    if (found) QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(native_bytes(*found))));
+    if (found)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(native_bytes(*found))));
 }
 
 }  // namespace kronabel

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "core/dialogs.h"
 #include "core/event_pump.h"
@@ -15,25 +16,41 @@ namespace kronabel {
 
 // Real message boxes, owned by the main window.
 class QtDialogs final : public Dialogs {
-public:
+  public:
     explicit QtDialogs(InputBlocker& blocker) : blocker_(blocker) {}
     void set_parent(QWidget* parent) { parent_ = parent; }
     Answer show(const Message& message) override;
 
-private:
+  private:
     InputBlocker& blocker_;
     QPointer<QWidget> parent_;
+};
+
+// Brings the window up to date before each message box, whichever
+// dialogs show it, so that the box never hides a stale progress line.
+class DialogsAfterRepaint final : public Dialogs {
+  public:
+    DialogsAfterRepaint(Dialogs& inner, std::function<void()> repaint)
+        : inner_(inner), repaint_(std::move(repaint)) {}
+    Answer show(const Message& message) override {
+        repaint_();
+        return inner_.show(message);
+    }
+
+  private:
+    Dialogs& inner_;
+    std::function<void()> repaint_;
 };
 
 // Lets pending events run: repaints and the like. User input is dropped
 // by the blocker while a run is in progress.
 class QtEventPump final : public EventPump {
-public:
+  public:
     void run_pending() override;
 };
 
 class QtScreen final : public Screen {
-public:
+  public:
     int width_twips() override;
     int height_twips() override;
 };
@@ -41,7 +58,7 @@ public:
 // Opens the help file with the desktop's default opener, when it can be
 // found beside the program or in the current folder.
 class QtHelpEngine final : public HelpEngine {
-public:
+  public:
     void show_contents(const std::string& file_name) override;
 };
 

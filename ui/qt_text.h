@@ -7,9 +7,15 @@
 
 namespace kronabel {
 
-inline QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
-inline QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
-inline std::string utf8(const QString& text) { return text.toStdString(); }
+inline QString qs(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+inline QString qs(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+inline std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 // A label's or message's text: the program's CR LF line breaks as Qt's.
 inline QString lines(const std::string& text) {
@@ -20,6 +26,8 @@ inline QString lines(const std::string& text) {
 inline QByteArray native_bytes(const NativePath& path) {
     return QByteArray::fromStdString(path.native());
 }
-inline NativePath native_path(const QByteArray& bytes) { return NativePath(bytes.toStdString()); }
+inline NativePath native_path(const QByteArray& bytes) {
+    return NativePath(bytes.toStdString());
+}
 
 }  // namespace kronabel

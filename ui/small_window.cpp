@@ -57,7 +57,8 @@ QLabel* SmallWindow::add_label(const LabelLayout& l, const QString& text) {
     label->setAlignment((l.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     if (l.font) label->setFont(face(l.font, l.points, l.bold, l.italic));
     QPalette palette = label->palette();
-    if (l.fore >= 0) palette.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(l.fore)));
+    if (l.fore >= 0)
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(l.fore)));
     if (l.back >= 0) {
         palette.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(l.back)));
         label->setAutoFillBackground(true);

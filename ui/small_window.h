@@ -23,7 +23,7 @@ struct LabelLayout {
 // the picture and the button do not count as its empty part.
 class SmallWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     SmallWindow(QWidget* owner, const char* name, int inner_width_twips, int inner_height_twips);
 
     // The inner size of a tool window whose outer size is given.
@@ -33,7 +33,7 @@ public:
     // Centres the window by its outer size in twips.
     void centre();
 
-protected:
+  protected:
     QLabel* add_label(const LabelLayout& layout, const QString& text);
     QLabel* add_picture(const char* name, int left, int top, int width, int height);
     QPushButton* add_button(const char* name, const QString& text, int left, int top, int width,
@@ -41,7 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     int outer_width_twips_;
     int outer_height_twips_;
 };

@@ -40,9 +40,10 @@ TEST(NaturalOrder, SortsAsAFileManagerDoes) {
 }
 
 TEST(NaturalOrder, SortingByKeysGivesTheSameOrder) {
-    std::vector<std::string> names = {"", "0", "00", "a0", "a00b", "A0b", "x9", "x09", "x10",
-                                      "x", "x.", "x/", "x:", "Z", "_", "~1", "1~", "\xE9",
-                                      "file001.jpeg", "file1.jpeg", "FILE1.JPEG"};
+    std::vector<std::string> names = {
+        "",    "0",   "00", "a0",   "a00b",         "A0b",        "x9",
+        "x09", "x10", "x",  "x.",   "x/",           "x:",         "Z",
+        "_",   "~1",  "1~", "\xE9", "file001.jpeg", "file1.jpeg", "FILE1.JPEG"};
     std::uint32_t seed = 12345;
     const std::string alphabet = "0019aAbB._-~\xE3";
     for (int i = 0; i < 400; ++i) {

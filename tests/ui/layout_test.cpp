@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 #include "ui/about_window.h"
 #include "ui/manual_window.h"
@@ -141,9 +141,9 @@ TEST_F(LayoutTest, EveryControlInTheInnerAreaIsFullyVisible) {
 
 TEST_F(LayoutTest, TabOrderFollowsTheTabIndexes) {
     open({});
-    const std::vector<const char*> order = {"Text2", "Text6", "Option1", "Option2", "Drive1", "Dir1",
-                                            "List1", "Command2", "List2", "Command3", "Command4",
-                                            "Text3", "Text4", "Combo1", "Text5", "Command1"};
+    const std::vector<const char*> order = {
+        "Text2", "Text6",    "Option1",  "Option2", "Drive1", "Dir1",   "List1", "Command2",
+        "List2", "Command3", "Command4", "Text3",   "Text4",  "Combo1", "Text5", "Command1"};
     QWidget* w = widget(ControlId::Text2);
     for (std::size_t i = 1; i < order.size(); ++i) {
         w = w->nextInFocusChain();
@@ -166,12 +166,12 @@ TEST_F(LayoutTest, MenusInOrderWithTheirItems) {
                      app->form().findChild<QMenu*>(QStringLiteral("keta_kotei")),
                      app->form().findChild<QMenu*>(QStringLiteral("help_menu"))})
         for (QAction* a : m->actions()) items << a->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("桁数固定"), QStringLiteral("桁数自動"),
-                                  QStringLiteral("２桁(01-99)"), QStringLiteral("３桁(001-999)"),
-                                  QStringLiteral("４桁(0001-9999)"),
-                                  QStringLiteral("５桁(00001-99999)"),
-                                  QStringLiteral("簡易マニュアル"), QStringLiteral("使い方"),
-                                  QStringLiteral("バージョン情報")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("桁数固定"), QStringLiteral("桁数自動"),
+                           QStringLiteral("２桁(01-99)"), QStringLiteral("３桁(001-999)"),
+                           QStringLiteral("４桁(0001-9999)"), QStringLiteral("５桁(00001-99999)"),
+                           QStringLiteral("簡易マニュアル"), QStringLiteral("使い方"),
+                           QStringLiteral("バージョン情報")}));
     EXPECT_TRUE(app->form().menu_action(ControlId::keta_auto)->isChecked());
 }
 
@@ -195,7 +195,8 @@ TEST(SmallWindows, AboutWindowAsLaidOut) {
     EXPECT_EQ(about.size(), QSize(287, 195));  // outer 4400 x 3255 less the frame
     EXPECT_TRUE(about.windowFlags() & Qt::Tool);
     EXPECT_TRUE(about.isModal());
-    for (const auto& e : kAbout) expect_control(about.findChild<QWidget*>(QString::fromLatin1(e.name)), e);
+    for (const auto& e : kAbout)
+        expect_control(about.findChild<QWidget*>(QString::fromLatin1(e.name)), e);
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
               QStringLiteral("\n　　Copyright (C) 2026 Kronabel Project\n\n　Kronabel Project\n\n"
                              "https://kronabel.example.org/"));
@@ -204,19 +205,22 @@ TEST(SmallWindows, AboutWindowAsLaidOut) {
     EXPECT_EQ(picture->pixmap().size(), QSize(32, 32));
     // The picture is drawn over the credits box.
     const auto children = about.children();
-    EXPECT_GT(children.indexOf(picture), children.indexOf(about.findChild<QLabel*>(QStringLiteral("Label4"))));
+    EXPECT_GT(children.indexOf(picture),
+              children.indexOf(about.findChild<QLabel*>(QStringLiteral("Label4"))));
 }
 
 TEST(SmallWindows, ManualWindowAsLaidOut) {
     ManualWindow manual;
     EXPECT_EQ(manual.windowTitle(), QStringLiteral("　簡易マニュアル"));
     EXPECT_EQ(manual.size(), QSize(489, 355));
-    for (const auto& e : kManual) expect_control(manual.findChild<QWidget*>(QString::fromLatin1(e.name)), e);
+    for (const auto& e : kManual)
+        expect_control(manual.findChild<QWidget*>(QString::fromLatin1(e.name)), e);
     const QString hints = manual.findChild<QLabel*>(QStringLiteral("Label3"))->text();
     EXPECT_EQ(hints.count(QLatin1Char('\n')), 10);
     EXPECT_TRUE(hints.contains(QStringLiteral(
         "１）数字による連続番号　　　　　　 file001.jpeg file002.jpeg・・・・file999.jpeg \n")));
-    EXPECT_EQ(manual.findChild<QLabel*>(QStringLiteral("Label2"))->text().count(QLatin1Char('\n')), 2);
+    EXPECT_EQ(manual.findChild<QLabel*>(QStringLiteral("Label2"))->text().count(QLatin1Char('\n')),
+              2);
     EXPECT_EQ(manual.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
               QStringLiteral("このプログラムは、ファイル名を書き換えます。\n"
                              "すべて使用者の責任の元にご利用ください。"));

@@ -48,7 +48,8 @@ TEST_F(SmallWindowsTest, AboutIsModalCentredAndClosesByItsButton) {
         EXPECT_EQ(d->pos(), QPoint(5, 5));
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(280, 5));
         EXPECT_EQ(d->pos(), centred_place(d, 4400, 3255));
-        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
     });
 }
 
@@ -58,9 +59,8 @@ TEST_F(SmallWindowsTest, SmallWindowsCloseByTheCloseBoxAndTheKeyboard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         Q_UNUSED(d);
     });
-    open_and(ControlId::how_to, "howto_use", [](QDialog* d) {
-        QTest::keyClick(d, Qt::Key_Return);
-    });
+    open_and(ControlId::how_to, "howto_use",
+             [](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
 }
 
 TEST_F(SmallWindowsTest, EachOpeningBuildsTheWindowAnew) {
@@ -70,7 +70,8 @@ TEST_F(SmallWindowsTest, EachOpeningBuildsTheWindowAnew) {
         d->close();
     });
     open_and(ControlId::how_to, "howto_use", [&](QDialog* d) {
-        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("クロナベル"));
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("クロナベル"));
         EXPECT_EQ(d->pos(), centred_place(d, 7335 + 90, 5325 + 330));
         d->close();
     });

@@ -16,7 +16,9 @@
 #include "ui/application.h"
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kronabel::testing {
 
@@ -52,7 +54,8 @@ struct WindowFixture {
     void click_name(ControlId id, const std::string& name) {
         QListView* view = list(id);
         const auto names = shown(id);
-        const int row = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+        const int row =
+            static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
         ASSERT_LT(row, static_cast<int>(names.size())) << name;
         const QModelIndex index = view->model()->index(row, 0);
         view->scrollTo(index);
