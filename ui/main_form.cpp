@@ -80,6 +80,9 @@ MainForm::MainForm(MainWindow& model, Drives& drives, InputBlocker& blocker)
 }
 
 MainForm::~MainForm() {
+    // The base class's destructor still moves the focus; this object is
+    // gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
     model_.set_observer(nullptr);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -185,6 +187,63 @@ TEST_F(MainFormTest, InputDuringARunIsDroppedAndACloseIsHeld) {
     EXPECT_EQ(s().base_name, "");
     EXPECT_TRUE(app->model().closing());
     EXPECT_FALSE(app->form().isVisible());
+}
+
+}  // namespace
+}  // namespace kronabel::testing
+
+namespace kronabel::testing {
+namespace {
+
+TEST_F(MainFormTest, FolderListOpensAFolderOnDoubleClickOrEnter) {
+    std::filesystem::create_directories(dir / "b10");
+    std::filesystem::create_directories(dir / "b9/inner");
+    std::filesystem::create_directories(dir / ".hidden");
+    dir.write("b9/inner/x.txt", "x");
+    dir.write("b9/y.txt", "y");
+    open({"top.txt"});
+    auto* folders = widget<QListWidget>(ControlId::Dir1);
+    const auto lines = [&] {
+        QStringList out;
+        for (int i = 0; i < folders->count(); ++i) out << folders->item(i)->text().trimmed();
+        return out;
+    };
+    // The root, the chain down to the start folder, its subfolders.
+    QStringList expected{QStringLiteral("/")};
+    for (const auto& part : std::filesystem::path(dir.path()).relative_path())
+        expected << QString::fromStdString(part.string());
+    expected << QStringLiteral("b9") << QStringLiteral("b10");
+    EXPECT_EQ(lines(), expected);
+    // A single click only highlights.
+    QListWidgetItem* b9 = folders->findItems(QStringLiteral("b9"), Qt::MatchEndsWith).front();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
+                      folders->visualItemRect(b9).center());
+    EXPECT_EQ(shown(ControlId::List1), Names{"top.txt"});
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {},
+                       folders->visualItemRect(b9).center());
+    EXPECT_EQ(s().Dir1.path, dir / "b9");
+    EXPECT_EQ(shown(ControlId::List1), Names{"y.txt"});
+    EXPECT_EQ(lines().back(), QStringLiteral("inner"));
+    folders->setCurrentRow(folders->count() - 1);
+    QTest::keyClick(folders, Qt::Key_Return);
+    EXPECT_EQ(shown(ControlId::List1), Names{"x.txt"});
+    EXPECT_EQ(widget<QLabel>(ControlId::Label3)->text(), QString::fromStdString(dir / "b9/inner"));
+}
+
+TEST_F(MainFormTest, AHundredThousandNamesStayUsable) {
+    for (int i = 0; i < 100000; ++i)
+        close(creat((dir / ("IMG_" + std::to_string(i) + ".TXT")).c_str(), 0600));
+    open({});
+    EXPECT_EQ(list(ControlId::List1)->model()->rowCount(), 100000);
+    click_name(ControlId::List1, "IMG_2.TXT");
+    EXPECT_EQ(shown(ControlId::List2), Names{"IMG_2.TXT"});
+    click(ControlId::Command2);
+    EXPECT_EQ(list(ControlId::List2)->model()->rowCount(), 100000);
+    EXPECT_EQ(widget<QLabel>(ControlId::Label2)->text(),
+              QStringLiteral("選択ファイル数　100000　個"));
+    click(ControlId::Command3);
+    EXPECT_EQ(list(ControlId::List1)->model()->rowCount(), 100000);
+    EXPECT_EQ(shown(ControlId::List1).front(), "IMG_2.TXT");
 }
 
 }  // namespace
