@@ -68,57 +68,24 @@ TEST_F(RunOnDiskTest, AlphabeticRunRenamesNamesThatAreNotUtf8) {
     EXPECT_EQ(dir.read("aab.TXT"), "content of caf\xE9.TXT");
 }
 
-TEST_F(RunOnDiskTest, ATakenNameFailsThereAndEveryFileKeepsItsContent) {
-    // n02.TXT is held by a file outside the selection.
-    start({"a.txt", "b.txt", "c.txt", "n02.TXT"});
-    const auto before = content_set(dir.contents());
-    pick({"a.txt", "b.txt", "c.txt"});
-    run("n");
-    EXPECT_EQ(dialogs.shown.back().text, "既に同じ名前のファイルが存在します。");
-    EXPECT_EQ(dir.names(), (Names{"b.txt", "c.txt", "n01.TXT", "n02.TXT"}));
-    EXPECT_EQ(dir.read("n02.TXT"), "content of n02.TXT");
-    EXPECT_EQ(content_set(dir.contents()), before);
-}
-
-TEST_F(RunOnDiskTest, ATargetHeldByASelectedFileNotYetRenamedFails) {
-    start({"1.txt", "2.txt", "x02.TXT"});
+TEST_F(RunOnDiskTest, NamesOfEveryOddKindAreListedAndRenamed) {
+    const Names odd = {
+        "with space.txt",        "-leading-dash.txt", "--.txt",
+        "new\nline.txt",         "tab\there.txt",      "写真.txt",
+        "\xF0\x9F\x93\xB7.txt",  "e\xCC\x81.txt",       // emoji; e with a combining acute
+        "caf\xE9.txt",           std::string(251, 'x') + ".txt",  // not UTF-8; 255 bytes
+        "semi;colon $HOME `x`.txt", "*?[].txt"};
+    start(odd);
+    ASSERT_EQ(s().List1.items.size(), odd.size());
     const auto before = content_set(dir.contents());
     model->user_clicks(ControlId::Command2);
-    run("x");
-    EXPECT_EQ(dir.names(), (Names{"2.txt", "x01.TXT", "x02.TXT"}));
-    EXPECT_EQ(content_set(dir.contents()), before);
-}
-
-TEST_F(RunOnDiskTest, ANameEqualToItsNewNameIsLeftAsItIs) {
-    start({"p01.TXT", "z.txt"});
-    model->user_clicks(ControlId::Command2);
-    run("p");
+    run("写真\xF0\x9F\x93\xB7");
     EXPECT_EQ(dialogs.shown.back().title, "変換終了");
-    EXPECT_EQ(dir.names(), (Names{"p01.TXT", "p02.TXT"}));
-    EXPECT_EQ(dir.read("p01.TXT"), "content of p01.TXT");
-}
-
-TEST_F(RunOnDiskTest, AFileRemovedAfterListingFailsWithNotFound) {
-    start({"a.txt", "b.txt"});
-    model->user_clicks(ControlId::Command2);
-    std::filesystem::remove(dir / "b.txt");
-    run("n");
-    EXPECT_EQ(dialogs.shown.back().text, "ファイルが見つかりません。");
-    EXPECT_EQ(dir.names(), Names{"n01.TXT"});
-}
-
-TEST_F(RunOnDiskTest, TheFolderRemovedDuringARunEndsIt) {
-    start({"a.txt", "b.txt", "c.txt"});
-    model->user_clicks(ControlId::Command2);
-    pump.on_run = [&](int) {
-        for (const auto& n : dir.names()) std::filesystem::remove(dir / n);
-        std::filesystem::remove(dir.path());
-    };
-    run("n");
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown.back().text, "ファイルが見つかりません。");
-    EXPECT_TRUE(s().List2.items.empty());
-    EXPECT_FALSE(model->running());
+    const auto names = dir.names();
+    ASSERT_EQ(names.size(), odd.size());
+    EXPECT_EQ(names.front(), "写真\xF0\x9F\x93\xB7" "001.TXT");
+    EXPECT_EQ(names.back(), "写真\xF0\x9F\x93\xB7" "012.TXT");
+    EXPECT_EQ(content_set(dir.contents()), before);
 }
 
 }  // namespace

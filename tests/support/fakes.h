@@ -48,6 +48,7 @@ class FakeFileSystem final : public FileSystem {
     // rename number (1-based) -> error number returned instead of renaming
     std::map<int, int> fail_at;
     int rename_count = 0;
+    std::vector<std::string> last_listing;  // what list_files returned last
 
     void add(const std::string& folder, const std::vector<std::string>& names) {
         auto& f = folders[folder];
@@ -64,6 +65,7 @@ class FakeFileSystem final : public FileSystem {
                                        const std::string& pattern) override {
         std::vector<std::string> out;
         const auto it = folders.find(folder.native());
+        last_listing.clear();
         if (it == folders.end()) return {};
         const std::string ext = pattern.substr(1);
         for (const auto& [name, content] : it->second) {
@@ -77,6 +79,7 @@ class FakeFileSystem final : public FileSystem {
         }
         std::sort(out.begin(), out.end(),
                   [](const auto& a, const auto& b) { return natural_less(a, b); });
+        last_listing = out;
         return {out.begin(), out.end()};
     }
 
