@@ -14,7 +14,7 @@ work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 for n in $(seq 120 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
 pids=()
@@ -67,6 +67,20 @@ if [[ $(wait_for Kronabel 1) == 1 && $(shown kronabel) == 0 ]]; then
   echo "after SIGKILL: the next start opens normally"
 else
   echo "after SIGKILL: the next start did not open"; fail=1
+fi
+
+# Another user gets an instance of their own beside this one.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+  (cd /tmp && env -u XDG_RUNTIME_DIR TMPDIR=/tmp \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$program") >/dev/null 2>&1 &
+  pids+=($!)
+  if [[ $(wait_for Kronabel 2) == 2 ]]; then
+    echo "a second user: an instance of their own"
+  else
+    echo "a second user got no instance of their own"; fail=1
+  fi
+else
+  echo "a second user: not tried (needs root and setpriv)"
 fi
 ((fail == 0)) && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail

@@ -15,7 +15,7 @@ namespace kronabel::testing {
 namespace {
 
 class Input {
-public:
+  public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool done() const { return pos_ >= size_; }
     std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
@@ -25,7 +25,7 @@ public:
         return out;
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
@@ -67,13 +67,21 @@ struct Harness {
         const std::uint8_t op = in.byte() % 17;
         // What counts as a change of the inputs: another text, another
         // pattern, or a width item chosen from the enabled menu.
-        const auto inputs = [&s] { return std::tuple(s.Text2.text, s.Text6.text, s.Option1.value); };
+        const auto inputs = [&s] {
+            return std::tuple(s.Text2.text, s.Text6.text, s.Option1.value);
+        };
         const auto inputs_before = inputs();
         const bool menu_enabled = s.set_dat.enabled;
         switch (op) {
-            case 0: m.user_edits_text(ControlId::Text2, in.text()); break;
-            case 1: m.user_edits_text(ControlId::Text6, in.text()); break;
-            case 2: m.user_chooses_option(in.byte() % 2 ? ControlId::Option1 : ControlId::Option2); break;
+            case 0:
+                m.user_edits_text(ControlId::Text2, in.text());
+                break;
+            case 1:
+                m.user_edits_text(ControlId::Text6, in.text());
+                break;
+            case 2:
+                m.user_chooses_option(in.byte() % 2 ? ControlId::Option1 : ControlId::Option2);
+                break;
             case 3: {
                 static constexpr ControlId kItems[] = {ControlId::keta_2, ControlId::keta_3,
                                                        ControlId::keta_4, ControlId::keta_5,
@@ -81,29 +89,51 @@ struct Harness {
                 m.user_clicks(kItems[in.byte() % 5]);
                 break;
             }
-            case 4: m.user_clicks(ControlId::Command1); break;
-            case 5: m.user_chooses_pattern(static_cast<int>(in.byte() % 18)); break;
-            case 6: m.user_chooses_item(ControlId::List1, static_cast<int>(in.byte() % 12) - 1); break;
-            case 7: m.user_chooses_item(ControlId::List2, static_cast<int>(in.byte() % 12) - 1); break;
-            case 8: m.user_clicks(ControlId::Command2); break;
-            case 9: m.user_clicks(ControlId::Command3); break;
-            case 10: m.user_clicks(ControlId::Command4); break;
+            case 4:
+                m.user_clicks(ControlId::Command1);
+                break;
+            case 5:
+                m.user_chooses_pattern(static_cast<int>(in.byte() % 18));
+                break;
+            case 6:
+                m.user_chooses_item(ControlId::List1, static_cast<int>(in.byte() % 12) - 1);
+                break;
+            case 7:
+                m.user_chooses_item(ControlId::List2, static_cast<int>(in.byte() % 12) - 1);
+                break;
+            case 8:
+                m.user_clicks(ControlId::Command2);
+                break;
+            case 9:
+                m.user_clicks(ControlId::Command3);
+                break;
+            case 10:
+                m.user_clicks(ControlId::Command4);
+                break;
             case 11:
                 if (in.byte() % 8 == 0) m.user_requests_close();
                 break;
             case 12: {
-                static const Drive kDrives[] = {{"/", "/"}, {"/media/card", "card"}, {"/media/bad", "bad"}};
+                static const Drive kDrives[] = {
+                    {"/", "/"}, {"/media/card", "card"}, {"/media/bad", "bad"}};
                 m.user_chooses_drive(kDrives[in.byte() % 3]);
                 break;
             }
             case 13: {
-                static const char* kFolders[] = {"/home/user", "/home/user/sub", "/media/card", "/gone"};
+                static const char* kFolders[] = {"/home/user", "/home/user/sub", "/media/card",
+                                                 "/gone"};
                 m.user_opens_folder(kFolders[in.byte() % 4]);
                 break;
             }
-            case 14: m.user_focuses(static_cast<ControlId>(in.byte() % 8)); break;
-            case 15: m.user_clicks(ControlId::maindisp); break;
-            case 16: m.user_clicks(ControlId::keta_kotei); break;
+            case 14:
+                m.user_focuses(static_cast<ControlId>(in.byte() % 8));
+                break;
+            case 15:
+                m.user_clicks(ControlId::maindisp);
+                break;
+            case 16:
+                m.user_clicks(ControlId::keta_kotei);
+                break;
         }
         if (during_run) return;
         const bool inputs_change = inputs() != inputs_before || (op == 3 && menu_enabled);

@@ -24,8 +24,8 @@ enum class Volume { Plain, Fat, ReadOnly, Full };
 struct Case {
     const char* name;
     Volume volume;
-    Names files;    // created in the folder, "content of NAME" each
-    Names chosen;   // clicked in this order; empty: all, with "→"
+    Names files;   // created in the folder, "content of NAME" each
+    Names chosen;  // clicked in this order; empty: all, with "→"
     std::function<void(const std::string& folder)> before_run;  // after the listing
     std::function<void(const std::string& folder, int pump)> during_run;
     const char* message;  // the last message of the run
@@ -33,7 +33,9 @@ struct Case {
     const char* base = "n";
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Contents of the entries of `folders`, by name.
 std::map<std::string, std::string> contents(const std::vector<std::string>& folders) {
@@ -109,7 +111,8 @@ TEST_P(FaultMatrix, NoFileIsLostOrReplaced) {
         folder = fat->folder().path();
     } else if (c.volume != Volume::Plain) {
         if (const auto why = tmpfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
-        tmpfs = std::make_unique<TmpfsMount>(c.volume == Volume::Full ? "size=16k,nr_inodes=8" : "size=1m");
+        tmpfs = std::make_unique<TmpfsMount>(c.volume == Volume::Full ? "size=16k,nr_inodes=8"
+                                                                      : "size=1m");
         ASSERT_TRUE(tmpfs->ok());
         folder = tmpfs->folder().path();
     }

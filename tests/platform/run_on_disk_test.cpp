@@ -69,12 +69,18 @@ TEST_F(RunOnDiskTest, AlphabeticRunRenamesNamesThatAreNotUtf8) {
 }
 
 TEST_F(RunOnDiskTest, NamesOfEveryOddKindAreListedAndRenamed) {
-    const Names odd = {
-        "with space.txt",        "-leading-dash.txt", "--.txt",
-        "new\nline.txt",         "tab\there.txt",      "写真.txt",
-        "\xF0\x9F\x93\xB7.txt",  "e\xCC\x81.txt",       // emoji; e with a combining acute
-        "caf\xE9.txt",           std::string(251, 'x') + ".txt",  // not UTF-8; 255 bytes
-        "semi;colon $HOME `x`.txt", "*?[].txt"};
+    const Names odd = {"with space.txt",
+                       "-leading-dash.txt",
+                       "--.txt",
+                       "new\nline.txt",
+                       "tab\there.txt",
+                       "写真.txt",
+                       "\xF0\x9F\x93\xB7.txt",
+                       "e\xCC\x81.txt",  // emoji; e with a combining acute
+                       "caf\xE9.txt",
+                       std::string(251, 'x') + ".txt",  // not UTF-8; 255 bytes
+                       "semi;colon $HOME `x`.txt",
+                       "*?[].txt"};
     start(odd);
     ASSERT_EQ(s().List1.items.size(), odd.size());
     const auto before = content_set(dir.contents());
@@ -83,8 +89,12 @@ TEST_F(RunOnDiskTest, NamesOfEveryOddKindAreListedAndRenamed) {
     EXPECT_EQ(dialogs.shown.back().title, "変換終了");
     const auto names = dir.names();
     ASSERT_EQ(names.size(), odd.size());
-    EXPECT_EQ(names.front(), "写真\xF0\x9F\x93\xB7" "001.TXT");
-    EXPECT_EQ(names.back(), "写真\xF0\x9F\x93\xB7" "012.TXT");
+    EXPECT_EQ(names.front(),
+              "写真\xF0\x9F\x93\xB7"
+              "001.TXT");
+    EXPECT_EQ(names.back(),
+              "写真\xF0\x9F\x93\xB7"
+              "012.TXT");
     EXPECT_EQ(content_set(dir.contents()), before);
 }
 

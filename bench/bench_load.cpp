@@ -1,0 +1,92 @@
+// Folders of 100,000 and 1,000,000 files, every one matching: listing
+// into the window model against a bare directory read, and the memory
+// each listed name costs (bytes in use on the heap, and the growth of the
+// peak resident size).
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include "bench_util.h"
+#include "core/main_window.h"
+#include "platform/error_numbers.h"
+#include "platform/posix_drives.h"
+#include "platform/posix_file_system.h"
+
+using namespace kronabel;
+using namespace kronabel::bench;
+
+namespace {
+
+struct Ok final : Dialogs {
+    Answer show(const Message&) override { return Answer::Ok; }
+};
+struct NoPump final : EventPump {
+    void run_pending() override {}
+};
+struct NoWindows final : Windows {
+    void open_modal(WindowId) override {}
+    void close(WindowId) override {}
+};
+struct NoHelp final : HelpEngine {
+    void show_contents(const std::string&) override {}
+};
+struct FixedScreen final : Screen {
+    int width_twips() override { return 19200; }
+    int height_twips() override { return 15360; }
+};
+
+long peak_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void load(int count, const char* label) {
+    Folder folder;
+    folder.fill(count, [](int i) { return numbered("IMG_", i, ".TXT"); });
+    Ok dialogs;
+    PosixFileSystem fs;
+    PosixDrives drives({{"/", "/"}}, folder.path());
+    StandardErrorTexts errors;
+    NoPump pump;
+    NoWindows windows;
+    NoHelp help;
+    FixedScreen screen;
+    std::unique_ptr<MainWindow> model;
+    malloc_trim(0);
+    const auto heap_before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    const long peak_before = peak_kib();
+    model = std::make_unique<MainWindow>(
+        Platform{dialogs, fs, drives, errors, pump, windows, help, screen});
+    model->maindisp_Load();
+    const auto heap_after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    const long peak_after = peak_kib();
+    if (model->state().List1.items.size() != static_cast<std::size_t>(count))
+        std::fprintf(stderr, "listed %zu names\n", model->state().List1.items.size());
+    std::printf("heap_per_name_%s_bytes: %.1f\n", label,
+                static_cast<double>(heap_after - heap_before) / count);
+    std::printf("peak_growth_per_name_%s_bytes: %.1f\n", label,
+                static_cast<double>(peak_after - peak_before) * 1024 / count);
+    std::size_t seen = 0;
+    const std::string ratio = std::string("list_") + label + "_vs_readdir";
+    model.reset();
+    compare(
+        ratio.c_str(), 3, [] {},
+        [&] {
+            DIR* dir = opendir(folder.path().c_str());
+            while (const dirent* e = readdir(dir)) seen += e->d_name[0] != '.';
+            closedir(dir);
+        },
+        [&] { model.reset(); },
+        [&] {
+            model = std::make_unique<MainWindow>(
+                Platform{dialogs, fs, drives, errors, pump, windows, help, screen});
+            model->maindisp_Load();
+        });
+}
+
+}  // namespace
+
+int main() {
+    load(100000, "100k");
+    load(1000000, "1m");
+}
