@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its desktop entry and AppStream file,
+# installs it into a clean root with dpkg and starts the installed program
+# on a private X display.
+#   package_test.sh BUILD_DIR
+set -u
+build=$(realpath "$1")
+for tool in cpack dpkg dpkg-deb Xvfb xdotool desktop-file-validate appstreamcli; do
+  command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }
+done
+work=$(mktemp -d)
+xvfb=
+cleanup() { [[ -n $xvfb ]] && kill $xvfb 2>/dev/null; pkill -9 -f "$work/root/usr/bin/kronabel" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail=0
+check() { if "$@"; then :; else echo "failed: $*"; fail=1; fi; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null) || { echo "cpack failed"; exit 1; }
+deb=$(ls "$work"/out/kronabel_*.deb)
+echo "package: $(basename "$deb")"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 fonts-ipafont-gothic fonts-ipafont-mincho; do
+  [[ $depends == *"$needed"* ]] || { echo "Depends lacks $needed"; fail=1; }
+done
+# Every dependency names a real Debian package: this machine has them all.
+for dep in $(echo "$depends" | sed 's/([^)]*)//g; s/,/ /g'); do
+  dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' ||
+    { echo "dependency $dep is not a package of this machine"; fail=1; }
+done
+
+# A root with nothing in it but an empty package database.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+check dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >/dev/null 2>&1
+for f in usr/bin/kronabel usr/share/applications/kronabel.desktop \
+  usr/share/metainfo/org.example.kronabel.metainfo.xml usr/share/pixmaps/kronabel.xpm \
+  usr/share/icons/hicolor/32x32/apps/kronabel.png usr/share/icons/hicolor/256x256/apps/kronabel.png; do
+  [[ -e $root/$f ]] || { echo "not installed: $f"; fail=1; }
+done
+check desktop-file-validate "$root/usr/share/applications/kronabel.desktop"
+check appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.example.kronabel.metainfo.xml" >/dev/null
+
+for n in $(seq 261 320); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(cd "$work" && "$root/usr/bin/kronabel" >/dev/null 2>&1 &)
+opened=0
+for _ in $(seq 100); do
+  for id in $(xdotool search --onlyvisible --name Kronabel 2>/dev/null); do
+    [[ $(xdotool getwindowname "$id") == Kronabel ]] && opened=1
+  done
+  ((opened)) && break
+  sleep 0.1
+done
+((opened)) && echo "the installed program opens" || { echo "the installed program did not open"; fail=1; }
+((fail == 0)) && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
+exit $fail
