@@ -19,8 +19,10 @@ NativePath native_name(const std::string& utf8) {
 
 NativePath with_trailing_separator(const NativePath& folder) {
     auto text = folder.native();
-    if (text.empty() || text.back() != NativePath::preferred_separator)
-        text += NativePath::preferred_separator;
+    // On Windows "/" separates as well as "\\".
+    const bool ends_with_separator =
+        !text.empty() && (text.back() == NativePath::preferred_separator || text.back() == '/');
+    if (!ends_with_separator) text += NativePath::preferred_separator;
     return NativePath(std::move(text));
 }
 

@@ -13,11 +13,12 @@ int main(int argc, char** argv) {
     }
     const QImage picture(kronabel_xpm);
     for (const int size : {16, 32, 48, 64, 128, 256}) {
-        const QImage rendered =
-            size == 32 ? picture
-                       : picture.scaled(size, size, Qt::IgnoreAspectRatio,
-                                        size < 32 ? Qt::SmoothTransformation : Qt::FastTransformation);
-        const QString path = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/kronabel-%1.png").arg(size);
+        const QImage rendered = size == 32 ? picture
+                                           : picture.scaled(size, size, Qt::IgnoreAspectRatio,
+                                                            size < 32 ? Qt::SmoothTransformation
+                                                                      : Qt::FastTransformation);
+        const QString path =
+            QString::fromLocal8Bit(argv[1]) + QStringLiteral("/kronabel-%1.png").arg(size);
         if (!rendered.save(path)) return 1;
     }
     return 0;

@@ -6,8 +6,13 @@
 
 namespace kronabel {
 
-// The run-time error number of an errno value.
+// The run-time error number of an errno value (POSIX), or of a Win32
+// error code (Windows).
+#ifdef _WIN32
+int error_number_from_win32(unsigned long code);
+#else
 int error_number_from_errno(int err);
+#endif
 
 // The Japanese standard text of a run-time error number; an unknown number
 // gets a generic text that still carries it.

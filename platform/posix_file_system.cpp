@@ -6,16 +6,13 @@
 #include <unistd.h>
 
 #include "core/natural_order.h"
+#include "file_pattern.h"
+#include "folders.h"
 #include "posix_folder_renamer.h"
 
 namespace kronabel {
 
 namespace {
-
-unsigned char fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
 
 enum class Kind { File, Folder, Other };
 
@@ -53,15 +50,6 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
 }
 
 }  // namespace
-
-bool matches_pattern(std::string_view name, std::string_view pattern) {
-    if (pattern.size() < 2 || pattern[0] != '*') return false;
-    const std::string_view ext = pattern.substr(1);
-    if (name.size() <= ext.size()) return false;
-    const std::string_view tail = name.substr(name.size() - ext.size());
-    return std::equal(tail.begin(), tail.end(), ext.begin(), ext.end(),
-                      [](char a, char b) { return fold(a) == fold(b); });
-}
 
 std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
                                                     const std::string& pattern) {

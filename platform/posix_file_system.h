@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/file_system.h"
+#include "file_pattern.h"
+#include "folders.h"
 
 namespace kronabel {
 
@@ -11,12 +13,5 @@ class PosixFileSystem final : public FileSystem {
                                        const std::string& pattern) override;
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
 };
-
-// Whether `name` ends with the extension of the "*.EXT" pattern, ignoring
-// case. The whole extension must match: "*.HTM" does not match "a.html".
-bool matches_pattern(std::string_view name, std::string_view pattern);
-
-// The folder's visible subfolders in natural order.
-std::vector<NativePath> list_subfolders(const NativePath& folder);
 
 }  // namespace kronabel

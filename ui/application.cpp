@@ -6,7 +6,6 @@
 #include <QTranslator>
 
 #include "fonts.h"
-#include "platform/posix_drives.h"
 
 namespace kronabel {
 
@@ -25,12 +24,13 @@ Application::Application() : Application(Options{}) {}
 Application::Application(Options options)
     : dialogs_(options.dialogs ? *options.dialogs : qt_dialogs_,
                [this] { form_.flush_progress(); }),
-      drives_(options.drives ? std::move(options.drives) : std::make_unique<PosixDrives>()),
+      drives_(options.drives ? std::move(options.drives) : std::make_unique<NativeDrives>()),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
                       screen_}),
       form_(model_, *drives_, blocker_) {
     qt_dialogs_.set_parent(&form_);
     windows_.set_main(&form_);
+    help_.set_owner(&form_);
 }
 
 void Application::show() {

@@ -7,7 +7,7 @@
 #include "input_blocker.h"
 #include "main_form.h"
 #include "platform/error_numbers.h"
-#include "platform/posix_file_system.h"
+#include "platform/native_platform.h"
 #include "qt_platform.h"
 
 namespace kronabel {
@@ -37,7 +37,7 @@ class Application {
     InputBlocker blocker_;
     QtDialogs qt_dialogs_{blocker_};
     DialogsAfterRepaint dialogs_;
-    PosixFileSystem file_system_;
+    NativeFileSystem file_system_;
     std::unique_ptr<Drives> drives_;
     StandardErrorTexts error_texts_;
     QtEventPump event_pump_;

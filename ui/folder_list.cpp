@@ -3,7 +3,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "platform/posix_file_system.h"
+#include "platform/folders.h"
 #include "qt_text.h"
 
 namespace kronabel {

@@ -1,5 +1,9 @@
 #include "qt_platform.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -54,12 +58,18 @@ int QtScreen::height_twips() {
 }
 
 void QtHelpEngine::show_contents(const std::string& file_name) {
+#ifdef _WIN32
+    // The bare name in the ANSI code page; the result is not looked at.
+    const QByteArray ansi = QString::fromStdString(file_name).toLocal8Bit();
+    const HWND owner = owner_ ? reinterpret_cast<HWND>(owner_->winId()) : nullptr;
+    [[maybe_unused]] const BOOL shown = WinHelpA(owner, ansi.constData(), HELP_CONTENTS, 0);
+#else
     std::error_code ec;
-    const auto found =
-        find_help_file(file_name, native_path(QCoreApplication::applicationDirPath().toLocal8Bit()),
-                       std::filesystem::current_path(ec));
+    const auto found = find_help_file(file_name, local_path(QCoreApplication::applicationDirPath()),
+                                      std::filesystem::current_path(ec));
     if (found)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(native_bytes(*found))));
+#endif
 }
 
 }  // namespace kronabel

@@ -55,11 +55,16 @@ class QtScreen final : public Screen {
     int height_twips() override;
 };
 
-// Opens the help file with the desktop's default opener, when it can be
-// found beside the program or in the current folder.
+// The help request. On Windows the help engine shows the file's contents
+// page for the main window; elsewhere a file found beside the program or
+// in the current folder goes to the desktop's default opener.
 class QtHelpEngine final : public HelpEngine {
   public:
+    void set_owner(QWidget* owner) { owner_ = owner; }
     void show_contents(const std::string& file_name) override;
+
+  private:
+    QPointer<QWidget> owner_;
 };
 
 }  // namespace kronabel

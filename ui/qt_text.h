@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <string>
 
@@ -28,6 +29,15 @@ inline QByteArray native_bytes(const NativePath& path) {
 }
 inline NativePath native_path(const QByteArray& bytes) {
     return NativePath(bytes.toStdString());
+}
+
+// A path Qt names, as the operating system names it.
+inline NativePath local_path(const QString& path) {
+#ifdef _WIN32
+    return NativePath(path.toStdWString());
+#else
+    return NativePath(QFile::encodeName(path).toStdString());
+#endif
 }
 
 }  // namespace kronabel

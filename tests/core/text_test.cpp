@@ -20,7 +20,9 @@ TEST(Utf8, CountsCodePointsAndReplacesInvalidBytes) {
               "b");
     EXPECT_EQ(valid_utf8("\xE5\x86"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // truncated
     EXPECT_EQ(valid_utf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong slash
+#ifndef _WIN32  // names there are UTF-16, never invalid bytes
     EXPECT_EQ(display_name(NativePath("IMG\xFF.JPG")), "IMG\xEF\xBF\xBD.JPG");
+#endif
 }
 
 TEST(Utf8, TrimsOnlyTrailingHalfWidthSpaces) {

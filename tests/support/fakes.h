@@ -16,6 +16,15 @@
 
 namespace kronabel::testing {
 
+// A native name as the fakes keep it: its bytes on POSIX, UTF-8 on Windows.
+inline std::string key(const NativePath& path) {
+#ifdef _WIN32
+    return display_name(path);
+#else
+    return path.native();
+#endif
+}
+
 class FakeDialogs final : public Dialogs {
   public:
     std::vector<Message> shown;
@@ -64,7 +73,7 @@ class FakeFileSystem final : public FileSystem {
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override {
         std::vector<std::string> out;
-        const auto it = folders.find(folder.native());
+        const auto it = folders.find(key(folder));
         last_listing.clear();
         if (it == folders.end()) return {};
         const std::string ext = pattern.substr(1);
@@ -94,12 +103,12 @@ class FakeFileSystem final : public FileSystem {
             auto f = fs_.folders.find(dir);
             if (f == fs_.folders.end()) return 76;
             auto& files = f->second;
-            if (!files.count(from.native())) return 53;
-            if (from.native() == to.native()) return 0;
-            if (files.count(to.native())) return 58;
-            files[to.native()] = files[from.native()];
-            files.erase(from.native());
-            fs_.renames.emplace_back(from.native(), to.native());
+            if (!files.count(key(from))) return 53;
+            if (key(from) == key(to)) return 0;
+            if (files.count(key(to))) return 58;
+            files[key(to)] = files[key(from)];
+            files.erase(key(from));
+            fs_.renames.emplace_back(key(from), key(to));
             return 0;
         }
 
@@ -109,8 +118,11 @@ class FakeFileSystem final : public FileSystem {
     };
 
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override {
-        opened_for_renaming.push_back(folder_path.native());
-        return std::make_unique<Renamer>(*this, folder_path.native());
+        // The native separator at the end reads as "/" here.
+        std::string folder = key(folder_path);
+        if (folder.back() == '\\') folder.back() = '/';
+        opened_for_renaming.push_back(folder);
+        return std::make_unique<Renamer>(*this, folder);
     }
 };
 
@@ -127,24 +139,24 @@ class FakeDrives final : public Drives {
     Drive drive_of(const NativePath& path) override {
         Drive best = drives.front();
         for (const auto& d : drives) {
-            const auto& r = d.root.native();
-            if (path.native().rfind(r, 0) == 0 && r.size() > best.root.native().size()) best = d;
+            const auto& r = key(d.root);
+            if (key(path).rfind(r, 0) == 0 && r.size() > key(best.root).size()) best = d;
         }
         return best;
     }
     int change_current_drive(const Drive& drive) override {
-        changes.push_back(drive.root.native());
-        if (auto it = fail.find(drive.root.native()); it != fail.end()) return it->second;
+        changes.push_back(key(drive.root));
+        if (auto it = fail.find(key(drive.root)); it != fail.end()) return it->second;
         now = drive;
         return 0;
     }
     Drive current_drive() override { return now; }
     NativePath current_folder(const Drive& drive) override {
-        auto it = current.find(drive.root.native());
+        auto it = current.find(key(drive.root));
         return it == current.end() ? drive.root : it->second;
     }
     void set_current_folder(const NativePath& folder) override {
-        current[drive_of(folder).root.native()] = folder;
+        current[key(drive_of(folder).root)] = folder;
     }
 };
 
@@ -221,7 +233,7 @@ struct ModelFixture {
     const MainWindowState& s() const { return model.state(); }
     static std::vector<std::string> items(const ListBox& list) {
         std::vector<std::string> out;
-        for (const auto& p : list.items) out.push_back(p.native());
+        for (const auto& p : list.items) out.push_back(key(p));
         return out;
     }
     // Picks names of List1 in the given order.

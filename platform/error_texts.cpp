@@ -1,20 +1,13 @@
-#include "error_numbers.h"
-
 #include <array>
-#include <cerrno>
 #include <utility>
+
+#include "error_numbers.h"
 
 namespace kronabel {
 
 namespace {
 
-constexpr std::array<std::pair<int, int>, 24> kFromErrno = {{
-    {ENOENT, 53}, {EEXIST, 58},    {ENOTEMPTY, 58}, {ENOSPC, 61},  {EDQUOT, 61}, {ENODEV, 68},
-    {ENXIO, 68},  {ENOMEDIUM, 71}, {ESTALE, 68},    {EIO, 57},     {EACCES, 70}, {EPERM, 70},
-    {EROFS, 70},  {ETXTBSY, 70},   {EXDEV, 74},     {ENOTDIR, 76}, {ELOOP, 76},  {ENAMETOOLONG, 52},
-    {EINVAL, 52}, {EILSEQ, 52},    {EMFILE, 67},    {ENFILE, 67},  {ENOMEM, 7},  {EBUSY, 75},
-}};
-
+// The standard texts of the run-time errors, our own wording.
 constexpr std::array<std::pair<int, const char*>, 17> kTexts = {{
     {5, "プロシージャの呼び出し、または引数が不正です。"},
     {7, "メモリが不足しています。"},
@@ -36,12 +29,6 @@ constexpr std::array<std::pair<int, const char*>, 17> kTexts = {{
 }};
 
 }  // namespace
-
-int error_number_from_errno(int err) {
-    for (const auto& [e, number] : kFromErrno)
-        if (e == err) return number;
-    return 75;
-}
 
 std::string standard_error_text(int number) {
     for (const auto& [n, text] : kTexts)

@@ -1,0 +1,169 @@
+// The Windows side of the platform layer, run for real under Wine: the
+// file list with hidden and system files, MoveFileExW that never replaces,
+// error numbers from Win32 codes, drive letters with their own current
+// folders, and the single-instance mutex.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/error_numbers.h"
+#include "platform/single_instance.h"
+#include "platform/win32_drives.h"
+#include "platform/win32_file_system.h"
+#include "support/fakes.h"
+
+namespace kronabel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class Folder {
+public:
+    Folder() {
+        path_ = fs::temp_directory_path() / native_name("kronabel-test-" + std::to_string(GetCurrentProcessId()) +
+                                                        "-" + std::to_string(++count_));
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const NativePath& path() const { return path_; }
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream(path_ / native_name(name), std::ios::binary) << content;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / native_name(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    Names names() const {
+        Names out;
+        for (const auto& e : fs::directory_iterator(path_)) out.push_back(display_name(e.path().filename()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    NativePath path_;
+    static inline int count_ = 0;
+};
+
+Names utf8(const std::vector<NativePath>& paths) {
+    Names out;
+    for (const auto& p : paths) out.push_back(display_name(p));
+    return out;
+}
+
+TEST(Win32FileList, LeavesOutHiddenSystemFilesAndFolders) {
+    Folder dir;
+    for (const auto* n : {"IMG_10.JPG", "IMG_9.JPG", "b.jpg", "A.Jpg", "hidden.jpg", "system.jpg",
+                          "a.html", "p.htm", "写真.jpg"})
+        dir.write(n, n);
+    fs::create_directory(dir.path() / L"folder.jpg");
+    SetFileAttributesW((dir.path() / L"hidden.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW((dir.path() / L"system.jpg").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    Win32FileSystem files;
+    EXPECT_EQ(utf8(files.list_files(dir.path(), "*.JPG")),
+              (Names{"A.Jpg", "b.jpg", "IMG_9.JPG", "IMG_10.JPG", "写真.jpg"}));
+    EXPECT_EQ(utf8(files.list_files(dir.path(), "*.HTM")), Names{"p.htm"});
+    EXPECT_EQ(utf8(list_subfolders(dir.path())), Names{"folder.jpg"});
+    EXPECT_TRUE(files.list_files(dir.path() / L"gone", "*.JPG").empty());
+}
+
+TEST(Win32Rename, NeverReplacesAndMapsWin32Errors) {
+    Folder dir;
+    dir.write("a.jpg", "A");
+    dir.write("b.jpg", "B");
+    Win32FolderRenamer renamer(dir.path().native() + L"\\");
+    EXPECT_EQ(renamer.rename(L"a.jpg", L"b.jpg"), 58);
+    EXPECT_EQ(dir.read("a.jpg"), "A");
+    EXPECT_EQ(dir.read("b.jpg"), "B");
+    EXPECT_EQ(renamer.rename(L"a.jpg", L"a.jpg"), 0);
+    EXPECT_EQ(renamer.rename(L"gone.jpg", L"x.jpg"), 53);
+    EXPECT_EQ(renamer.rename(L"a.jpg", native_name("写真01.JPG")), 0);
+    EXPECT_EQ(dir.read("写真01.JPG"), "A");
+    EXPECT_EQ(Win32FolderRenamer(dir.path().native() + L"\\gone\\").rename(L"b.jpg", L"c.jpg"), 76);
+    EXPECT_EQ(renamer.rename(L"b.jpg", L"B.JPG"), 0);  // a change of case only
+    EXPECT_EQ(dir.names(), (Names{"B.JPG", "写真01.JPG"}));
+}
+
+TEST(Win32ErrorNumbers, FromWin32Codes) {
+    const std::vector<std::pair<unsigned long, int>> table = {
+        {ERROR_FILE_NOT_FOUND, 53}, {ERROR_PATH_NOT_FOUND, 76}, {ERROR_ALREADY_EXISTS, 58},
+        {ERROR_DISK_FULL, 61},      {ERROR_NOT_SAME_DEVICE, 74}, {ERROR_ACCESS_DENIED, 70},
+        {ERROR_NOT_READY, 71},      {ERROR_INVALID_FUNCTION, 75}};
+    for (const auto& [code, number] : table) EXPECT_EQ(error_number_from_win32(code), number) << code;
+}
+
+TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
+    Win32Drives system;
+    const auto drives = system.list();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front().root.native().substr(1), L":\\");
+    Folder dir;
+    fs::create_directory(dir.path() / L"DCIM");
+    const NativePath start = dir.path();
+    Win32Drives own({{L"C:\\", ""}, {L"Q:\\", ""}, start.root_path().native() == L"C:\\"
+                                                        ? Drive{L"Z:\\", ""}
+                                                        : Drive{start.root_path(), ""}},
+                    start);
+    EXPECT_EQ(own.current_folder(own.drive_of(start)), start);
+    EXPECT_EQ(own.current_folder({L"Q:\\", ""}), NativePath(L"Q:\\"));
+    EXPECT_EQ(own.drive_of(L"q:\\photos").root, NativePath(L"Q:\\"));
+    // No such drive: unavailable.
+    EXPECT_EQ(own.change_current_drive({L"Q:\\", ""}), 68);
+    own.set_current_folder(start / L"DCIM");
+    EXPECT_EQ(own.change_current_drive(own.drive_of(start)), 0);
+    EXPECT_EQ(fs::current_path(), start / L"DCIM");
+    fs::current_path(fs::temp_directory_path());
+}
+
+TEST(Win32SingleInstance, OneHolderPerUser) {
+    {
+        SingleInstance first("-test");
+        EXPECT_FALSE(first.another_is_running());
+        SingleInstance second("-test");
+        EXPECT_TRUE(second.another_is_running());
+    }
+    EXPECT_FALSE(SingleInstance("-test").another_is_running());
+}
+
+TEST(Win32Run, AWholeRunThroughTheWindowModel) {
+    Folder dir;
+    for (const auto* n : {"c.jpg", "a.jpg", "b.jpg", "x01.JPG"}) dir.write(n, n);
+    FakeDialogs dialogs;
+    Win32FileSystem files;
+    Win32Drives drives({{dir.path().root_path(), ""}}, dir.path());
+    StandardErrorTexts errors;
+    FakePump pump;
+    FakeWindows windows;
+    FakeHelp help;
+    FakeScreen screen;
+    MainWindow model(Platform{dialogs, files, drives, errors, pump, windows, help, screen});
+    model.maindisp_Load();
+    model.user_chooses_pattern(2);  // *.JPG
+    model.user_clicks(ControlId::Command2);  // a b c x01, in that order
+    model.user_edits_text(ControlId::Text2, "x");
+    model.user_clicks(ControlId::Command4);
+    // a.jpg's new name x01.JPG is taken: the run stops at the first file.
+    EXPECT_EQ(dialogs.shown.back().text, "既に同じ名前のファイルが存在します。");
+    EXPECT_EQ(dir.names(), (Names{"a.jpg", "b.jpg", "c.jpg", "x01.JPG"}));
+    EXPECT_EQ(dir.read("x01.JPG"), "x01.JPG");
+    fs::remove(dir.path() / L"x01.JPG");
+    model.user_chooses_pattern(2);
+    model.user_clicks(ControlId::Command2);
+    model.user_edits_text(ControlId::Text2, "写真");
+    model.user_clicks(ControlId::Command4);
+    EXPECT_EQ(dialogs.shown.back().text, "変換が終了しました。");
+    EXPECT_EQ(dir.read("写真01.JPG"), "a.jpg");
+    EXPECT_EQ(dir.read("写真03.JPG"), "c.jpg");
+}
+
+}  // namespace
+}  // namespace kronabel::testing
