@@ -9,7 +9,7 @@ namespace kronabel {
 
 // The drive letters, each with a current folder of its own.
 class Win32Drives final : public Drives {
-public:
+  public:
     // The drives of the system; the process's current folder is the
     // current folder of its drive.
     Win32Drives();
@@ -22,7 +22,7 @@ public:
     NativePath current_folder(const Drive& drive) override;
     void set_current_folder(const NativePath& folder) override;
 
-private:
+  private:
     static wchar_t letter_of(const NativePath& path);
 
     std::vector<Drive> drives_;

@@ -64,10 +64,12 @@ int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
     // one and report success).
     if (CompareStringOrdinal(from.c_str(), -1, to.c_str(), -1, TRUE) == CSTR_EQUAL) {
         std::wstring temp;
-        for (unsigned n = 1; temp.empty() || GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
-            temp = folder_.native() + L".kronabel-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                   std::to_wstring(n);
-        if (!MoveFileExW(old_path.c_str(), temp.c_str(), 0)) return error_number_from_win32(GetLastError());
+        for (unsigned n = 1;
+             temp.empty() || GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
+            temp = folder_.native() + L".kronabel-" + std::to_wstring(GetCurrentProcessId()) +
+                   L"-" + std::to_wstring(n);
+        if (!MoveFileExW(old_path.c_str(), temp.c_str(), 0))
+            return error_number_from_win32(GetLastError());
         if (MoveFileExW(temp.c_str(), new_path.c_str(), 0)) return 0;
         const DWORD code = GetLastError();
         MoveFileExW(temp.c_str(), old_path.c_str(), 0);

@@ -10,18 +10,18 @@ namespace kronabel {
 // MOVEFILE_REPLACE_EXISTING never replaces a file. Hidden and system files
 // are left out of the listing.
 class Win32FileSystem final : public FileSystem {
-public:
+  public:
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override;
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
 };
 
 class Win32FolderRenamer final : public FolderRenamer {
-public:
+  public:
     explicit Win32FolderRenamer(NativePath folder_path) : folder_(std::move(folder_path)) {}
     int rename(const NativePath& from, const NativePath& to) override;
 
-private:
+  private:
     NativePath folder_;
 };
 

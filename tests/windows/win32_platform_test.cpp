@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 class Folder {
-public:
+  public:
     Folder() {
-        path_ = fs::temp_directory_path() / native_name("kronabel-test-" + std::to_string(GetCurrentProcessId()) +
-                                                        "-" + std::to_string(++count_));
+        path_ = fs::temp_directory_path() /
+                native_name("kronabel-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(++count_));
         fs::create_directories(path_);
     }
     ~Folder() {
@@ -44,12 +45,13 @@ public:
     }
     Names names() const {
         Names out;
-        for (const auto& e : fs::directory_iterator(path_)) out.push_back(display_name(e.path().filename()));
+        for (const auto& e : fs::directory_iterator(path_))
+            out.push_back(display_name(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
 
-private:
+  private:
     NativePath path_;
     static inline int count_ = 0;
 };
@@ -95,10 +97,11 @@ TEST(Win32Rename, NeverReplacesAndMapsWin32Errors) {
 
 TEST(Win32ErrorNumbers, FromWin32Codes) {
     const std::vector<std::pair<unsigned long, int>> table = {
-        {ERROR_FILE_NOT_FOUND, 53}, {ERROR_PATH_NOT_FOUND, 76}, {ERROR_ALREADY_EXISTS, 58},
+        {ERROR_FILE_NOT_FOUND, 53}, {ERROR_PATH_NOT_FOUND, 76},  {ERROR_ALREADY_EXISTS, 58},
         {ERROR_DISK_FULL, 61},      {ERROR_NOT_SAME_DEVICE, 74}, {ERROR_ACCESS_DENIED, 70},
         {ERROR_NOT_READY, 71},      {ERROR_INVALID_FUNCTION, 75}};
-    for (const auto& [code, number] : table) EXPECT_EQ(error_number_from_win32(code), number) << code;
+    for (const auto& [code, number] : table)
+        EXPECT_EQ(error_number_from_win32(code), number) << code;
 }
 
 TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
@@ -109,10 +112,11 @@ TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
     Folder dir;
     fs::create_directory(dir.path() / L"DCIM");
     const NativePath start = dir.path();
-    Win32Drives own({{L"C:\\", ""}, {L"Q:\\", ""}, start.root_path().native() == L"C:\\"
-                                                        ? Drive{L"Z:\\", ""}
-                                                        : Drive{start.root_path(), ""}},
-                    start);
+    Win32Drives own(
+        {{L"C:\\", ""},
+         {L"Q:\\", ""},
+         start.root_path().native() == L"C:\\" ? Drive{L"Z:\\", ""} : Drive{start.root_path(), ""}},
+        start);
     EXPECT_EQ(own.current_folder(own.drive_of(start)), start);
     EXPECT_EQ(own.current_folder({L"Q:\\", ""}), NativePath(L"Q:\\"));
     EXPECT_EQ(own.drive_of(L"q:\\photos").root, NativePath(L"Q:\\"));
@@ -147,7 +151,7 @@ TEST(Win32Run, AWholeRunThroughTheWindowModel) {
     FakeScreen screen;
     MainWindow model(Platform{dialogs, files, drives, errors, pump, windows, help, screen});
     model.maindisp_Load();
-    model.user_chooses_pattern(2);  // *.JPG
+    model.user_chooses_pattern(2);           // *.JPG
     model.user_clicks(ControlId::Command2);  // a b c x01, in that order
     model.user_edits_text(ControlId::Text2, "x");
     model.user_clicks(ControlId::Command4);
