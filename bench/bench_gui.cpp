@@ -4,18 +4,13 @@
 
 #include "bench_util.h"
 #include "platform/posix_drives.h"
+#include "quiet_platform.h"
 #include "ui/application.h"
 
 using namespace kronabel;
 using namespace kronabel::bench;
 
 namespace {
-
-struct Yes final : Dialogs {
-    Answer show(const Message& m) override {
-        return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-};
 
 class Window {
   public:

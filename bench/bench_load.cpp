@@ -10,29 +10,12 @@
 #include "platform/error_numbers.h"
 #include "platform/posix_drives.h"
 #include "platform/posix_file_system.h"
+#include "quiet_platform.h"
 
 using namespace kronabel;
 using namespace kronabel::bench;
 
 namespace {
-
-struct Ok final : Dialogs {
-    Answer show(const Message&) override { return Answer::Ok; }
-};
-struct NoPump final : EventPump {
-    void run_pending() override {}
-};
-struct NoWindows final : Windows {
-    void open_modal(WindowId) override {}
-    void close(WindowId) override {}
-};
-struct NoHelp final : HelpEngine {
-    void show_contents(const std::string&) override {}
-};
-struct FixedScreen final : Screen {
-    int width_twips() override { return 19200; }
-    int height_twips() override { return 15360; }
-};
 
 long peak_kib() {
     rusage usage{};
@@ -43,7 +26,7 @@ long peak_kib() {
 void load(int count, const char* label) {
     Folder folder;
     folder.fill(count, [](int i) { return numbered("IMG_", i, ".TXT"); });
-    Ok dialogs;
+    Yes dialogs;
     PosixFileSystem fs;
     PosixDrives drives({{"/", "/"}}, folder.path());
     StandardErrorTexts errors;

@@ -7,31 +7,12 @@
 #include "platform/error_numbers.h"
 #include "platform/posix_drives.h"
 #include "platform/posix_file_system.h"
+#include "quiet_platform.h"
 
 using namespace kronabel;
 using namespace kronabel::bench;
 
 namespace {
-
-struct Yes final : Dialogs {
-    Answer show(const Message& m) override {
-        return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-};
-struct NoPump final : EventPump {
-    void run_pending() override {}
-};
-struct NoWindows final : Windows {
-    void open_modal(WindowId) override {}
-    void close(WindowId) override {}
-};
-struct NoHelp final : HelpEngine {
-    void show_contents(const std::string&) override {}
-};
-struct FixedScreen final : Screen {
-    int width_twips() override { return 19200; }
-    int height_twips() override { return 15360; }
-};
 
 // A window model with every listed name of `folder` selected, ready for
 // the start button.
