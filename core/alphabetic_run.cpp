@@ -60,13 +60,13 @@ void MainWindow::change_abc() {
     set_text(ControlId::Text3, sequence_name(s_.base_name, "aaa", s_.ext_pattern));
     set_text(ControlId::Text4, sequence_name(s_.base_name, letter_group(), s_.ext_pattern));
 
-    // Input that arrives while the preview is painted is not delivered
-    // either; a close request is held and ends the run before it begins.
+    // The preview is painted before the question. Input that arrives
+    // meanwhile is not delivered either; a close request ends the run here.
     begin_run();
     p_.event_pump.run_pending();
-    if (stop_requested()) return end_run();
-    running_ = false;
-    if (observer_) observer_->run_state_changed(false);
+    const bool stopped = stop_requested();
+    end_run();
+    if (stopped) return;
     if (p_.dialogs.show(kConfirm) != Answer::Yes) return;
 
     begin_run();

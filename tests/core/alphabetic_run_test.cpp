@@ -110,3 +110,20 @@ TEST_F(AlphabeticRunTest, CarryRoutineAdvancesFromThePositionGiven) {
 
 }  // namespace
 }  // namespace kronabel::testing
+
+namespace kronabel::testing {
+namespace {
+
+TEST_F(AlphabeticRunTest, CloseWhileThePreviewIsPaintedEndsBeforeTheQuestion) {
+    select(3);
+    pump.on_run = [&](int) { EXPECT_FALSE(model.user_requests_close()); };
+    windows.on_close_main = [&] { EXPECT_TRUE(model.user_requests_close()); };
+    model.user_clicks(ControlId::Command4);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(fs.renames.empty());
+    ASSERT_EQ(windows.calls.size(), 3u);
+    EXPECT_EQ(windows.calls.back().second, WindowId::maindisp);
+}
+
+}  // namespace
+}  // namespace kronabel::testing
