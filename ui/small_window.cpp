@@ -1,6 +1,7 @@
 #include "small_window.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -28,6 +29,7 @@ SmallWindow::SmallWindow(QWidget* owner, const char* name, int inner_width_twips
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
+    setWindowIcon(QIcon());  // no icon of its own, not even the main window's
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(px(inner_width_twips), px(inner_height_twips));
 }

@@ -195,6 +195,7 @@ TEST(SmallWindows, AboutWindowAsLaidOut) {
     EXPECT_EQ(about.size(), QSize(287, 195));  // outer 4400 x 3255 less the frame
     EXPECT_TRUE(about.windowFlags() & Qt::Tool);
     EXPECT_TRUE(about.isModal());
+    EXPECT_TRUE(about.windowIcon().isNull());
     for (const auto& e : kAbout)
         expect_control(about.findChild<QWidget*>(QString::fromLatin1(e.name)), e);
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
