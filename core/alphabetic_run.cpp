@@ -1,15 +1,13 @@
 // The alphabetic run: aaa, aab, ... for at most 17500 files.
 #include "main_window.h"
 #include "messages.h"
+#include "run_messages.h"
 #include "sequence_name.h"
 
 namespace kronabel {
 
 namespace {
 constexpr std::size_t kMaxLetterFiles = 17500;
-const Message kConfirm{text::kConfirmStart, text::kConfirmStartTitle, Buttons::YesNo,
-                       Icon::Question, Answer::No};
-const Message kFinished{text::kRunFinished, text::kRunFinishedTitle};
 
 const std::string kFirstLetter = "a";
 const std::string kLastLetter = "z";
@@ -67,7 +65,7 @@ void MainWindow::change_abc() {
     const bool stopped = stop_requested();
     end_run();
     if (stopped) return;
-    if (p_.dialogs.show(kConfirm) != Answer::Yes) return;
+    if (p_.dialogs.show(kConfirmRun) != Answer::Yes) return;
 
     begin_run();
     set_visible(ControlId::Text1, true);
@@ -89,7 +87,7 @@ void MainWindow::change_abc() {
         p_.event_pump.run_pending();
         if (stop_requested()) break;
     }
-    if (!stop_requested()) p_.dialogs.show(kFinished);
+    if (!stop_requested()) p_.dialogs.show(kRunFinished);
     run_reset();
     end_run();
 }

@@ -4,15 +4,13 @@
 
 #include "main_window.h"
 #include "messages.h"
+#include "run_messages.h"
 #include "sequence_name.h"
 #include "utf8.h"
 
 namespace kronabel {
 
 namespace {
-const Message kConfirm{text::kConfirmStart, text::kConfirmStartTitle, Buttons::YesNo,
-                       Icon::Question, Answer::No};
-const Message kFinished{text::kRunFinished, text::kRunFinishedTitle};
 
 std::int64_t start_number(const std::string& start_no) {
     std::int64_t value = 0;
@@ -52,12 +50,11 @@ void MainWindow::change_suu() {
         }
     }
     const auto name_of = [this](std::int64_t m) {
-        return sequence_name(s_.base_name, numeric_part(static_cast<std::int32_t>(m), s_.keta_len),
-                             s_.ext_pattern);
+        return sequence_name(s_.base_name, numeric_part(m, s_.keta_len), s_.ext_pattern);
     };
     set_text(ControlId::Text3, name_of(start));
     set_text(ControlId::Text4, name_of(last));
-    if (p_.dialogs.show(kConfirm) != Answer::Yes) return;
+    if (p_.dialogs.show(kConfirmRun) != Answer::Yes) return;
 
     begin_run();
     set_visible(ControlId::Text1, true);
@@ -74,7 +71,7 @@ void MainWindow::change_suu() {
         p_.event_pump.run_pending();
         if (stop_requested()) break;
     }
-    if (!stop_requested()) p_.dialogs.show(kFinished);
+    if (!stop_requested()) p_.dialogs.show(kRunFinished);
     run_reset();
     end_run();
 }

@@ -13,7 +13,7 @@ int decimal_digits(std::int64_t m) {
     return digits;
 }
 
-std::string numeric_part(std::int32_t m, int width) {
+std::string numeric_part(std::int64_t m, int width) {
     const std::string digits = std::to_string(m);
     const auto pad = width > static_cast<int>(digits.size())
                          ? static_cast<std::size_t>(width) - digits.size()

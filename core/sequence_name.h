@@ -11,7 +11,7 @@ int decimal_digits(std::int64_t m);
 
 // m written with exactly `width` digits, zero-padded on the left
 // (d(m) <= width).
-std::string numeric_part(std::int32_t m, int width);
+std::string numeric_part(std::int64_t m, int width);
 
 // The extension part: the pattern without its first character.
 std::string_view extension_part(std::string_view ext_pattern);
