@@ -114,10 +114,17 @@ NativePath process_folder() {
 }  // namespace
 
 PosixDrives::PosixDrives()
-    : PosixDrives(offered_drives(read_mounts(), process_folder()), process_folder()) {}
+    : PosixDrives(offered_drives(read_mounts(), process_folder()), process_folder()) {
+    mounted_ = true;
+}
+
+std::vector<Drive> PosixDrives::list() {
+    if (mounted_) drives_ = offered_drives(read_mounts(), start_folder_);
+    return drives_;
+}
 
 PosixDrives::PosixDrives(std::vector<Drive> drives, const NativePath& start_folder)
-    : drives_(std::move(drives)) {
+    : drives_(std::move(drives)), start_folder_(start_folder) {
     if (drives_.empty()) drives_.push_back({"/", "/"});
     current_ = drive_of(start_folder);
     current_folders_[current_.root.native()] = start_folder;

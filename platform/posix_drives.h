@@ -31,7 +31,9 @@ class PosixDrives final : public Drives {
     // For tests: fixed drives and a start folder.
     PosixDrives(std::vector<Drive> drives, const NativePath& start_folder);
 
-    std::vector<Drive> list() override { return drives_; }
+    // Reads the mounts again, so that a card put in after the start is
+    // offered too.
+    std::vector<Drive> list() override;
     Drive drive_of(const NativePath& path) override;
     int change_current_drive(const Drive& drive) override;
     Drive current_drive() override { return current_; }
@@ -40,6 +42,8 @@ class PosixDrives final : public Drives {
 
   private:
     std::vector<Drive> drives_;
+    bool mounted_ = false;  // the drives are the system's mounts
+    NativePath start_folder_;
     std::map<std::string, NativePath> current_folders_;
     Drive current_;
 };

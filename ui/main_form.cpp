@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/width_menu.h"
+#include "drive_box.h"
 #include "folder_list.h"
 #include "fonts.h"
 #include "input_blocker.h"
@@ -150,7 +151,7 @@ void MainForm::build_controls() {
                 w = new FolderList(inner_);
                 break;
             case Kind::DriveList:
-                w = new QComboBox(inner_);
+                w = new DriveBox(inner_);
                 break;
             case Kind::Group:
                 w = new QGroupBox(text, inner_);
@@ -269,6 +270,8 @@ void MainForm::connect_events() {
                     model_.user_chooses_drive(drive_items_[static_cast<std::size_t>(index)]);
                 sync_drives();
             });
+    connect(static_cast<DriveBox*>(control(ControlId::Drive1)), &DriveBox::opening, this,
+            &MainForm::refresh_drives);
     connect(static_cast<FolderList*>(control(ControlId::Dir1)), &FolderList::folder_opened, this,
             [this](const NativePath& folder) {
                 model_.user_opens_folder(folder);
@@ -300,9 +303,7 @@ void MainForm::connect_events() {
 
 void MainForm::load() {
     model_.set_observer(this);
-    drive_items_ = drives_.list();
-    auto* drive_box = static_cast<QComboBox*>(control(ControlId::Drive1));
-    for (const auto& d : drive_items_) drive_box->addItem(drive_text(d));
+    refresh_drives();
     model_.maindisp_Load();
     for (const auto& c : kMainLayout) control_changed(c.id);
     for (const auto& item : kWidthItems) control_changed(item.item);
@@ -374,6 +375,16 @@ void MainForm::sync_list_current(ControlId list) {
     syncing_ = true;
     view->selectionModel()->clear();
     syncing_ = false;
+}
+
+void MainForm::refresh_drives() {
+    drive_items_ = drives_.list();
+    auto* box = static_cast<QComboBox*>(control(ControlId::Drive1));
+    syncing_ = true;
+    box->clear();
+    for (const auto& d : drive_items_) box->addItem(drive_text(d));
+    syncing_ = false;
+    sync_drives();
 }
 
 void MainForm::sync_drives() {

@@ -53,6 +53,7 @@ class MainForm final : public QMainWindow, public ModelObserver {
     void connect_events();
     void sync_text(ControlId id);
     void sync_list_current(ControlId list);
+    void refresh_drives();
     void sync_drives();
     void sync_folders();
     void place_window();

@@ -86,3 +86,19 @@ TEST(Drives, ChangingToAMountedDriveEntersItsCurrentFolder) {
 
 }  // namespace
 }  // namespace kronabel::testing
+
+namespace kronabel::testing {
+namespace {
+
+TEST(Drives, AVolumeMountedAfterTheStartIsOffered) {
+    if (const auto why = fat_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    std::filesystem::create_directories("/mnt");
+    PosixDrives drives;  // before the card is put in
+    FatMount card("/mnt");
+    ASSERT_TRUE(card.ok());
+    const auto after = roots(drives.list());
+    EXPECT_EQ(std::count(after.begin(), after.end(), card.folder().path()), 1);
+}
+
+}  // namespace
+}  // namespace kronabel::testing

@@ -53,7 +53,7 @@ class TmpfsMount {
 
 class FatMount {
   public:
-    FatMount() {
+    explicit FatMount(const std::string& base = {}) : dir_(base) {
         const std::string image = images_.path() + "/fat.img";
         ok_ = std::system(("truncate -s 4M " + image + " && mkfs.vfat " + image +
                            " >/dev/null 2>&1 && fusefat -o rw+ " + image + " " + dir_.path() +

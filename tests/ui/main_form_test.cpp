@@ -248,3 +248,28 @@ TEST_F(MainFormTest, AHundredThousandNamesStayUsable) {
 
 }  // namespace
 }  // namespace kronabel::testing
+
+namespace kronabel::testing {
+namespace {
+
+TEST(DriveList, AsksForTheDrivesEachTimeItOpens) {
+    auto drives = std::make_unique<FakeDrives>();
+    FakeDrives& fake = *drives;
+    FakeDialogs dialogs;
+    Application::Options options;
+    options.dialogs = &dialogs;
+    options.drives = std::move(drives);
+    Application app(std::move(options));
+    app.show();
+    auto* box = qobject_cast<QComboBox*>(app.form().control(ControlId::Drive1));
+    EXPECT_EQ(box->count(), 2);
+    fake.drives.push_back({"/media/new", "NEW"});
+    box->showPopup();
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(2), QStringLiteral("/media/new  [NEW]"));
+    EXPECT_EQ(box->currentIndex(), 0);  // still the drive chosen
+    box->hidePopup();
+}
+
+}  // namespace
+}  // namespace kronabel::testing
