@@ -304,7 +304,7 @@ void MainWindow::user_opens_folder(const NativePath& folder) {
 void MainWindow::user_clicks(ControlId control) {
     if (running_ || closing_) return;
     using Handler = void (MainWindow::*)();
-    static constexpr std::array<std::pair<ControlId, Handler>, 14> kClicks = {{
+    static constexpr std::array<std::pair<ControlId, Handler>, 15> kClicks = {{
         {ControlId::maindisp, &MainWindow::maindisp_Click},
         {ControlId::Command1, &MainWindow::Command1_Click},
         {ControlId::Command2, &MainWindow::Command2_Click},
@@ -319,8 +319,8 @@ void MainWindow::user_clicks(ControlId control) {
         {ControlId::keta_auto, &MainWindow::keta_auto_Click},
         {ControlId::how_to, &MainWindow::how_to_Click},
         {ControlId::version, &MainWindow::version_Click},
+        {ControlId::howtouse, &MainWindow::howtouse_Click},
     }};
-    if (control == ControlId::howtouse) return howtouse_Click();
     // The width items cannot be reached while their menu is disabled.
     const bool in_settings = control >= ControlId::keta_kotei && control <= ControlId::keta_auto;
     if (in_settings && !s_.set_dat.enabled) return;
