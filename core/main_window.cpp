@@ -19,7 +19,7 @@ MainWindow::MainWindow(Platform platform) : p_(platform) {
 
 // --- Control access -------------------------------------------------------
 
-TextBox& MainWindow::text_box(ControlId box) {
+TextBox& MainWindow::writable_text_box(ControlId box) {
     switch (box) {
         case ControlId::Text1:
             return s_.Text1;
@@ -40,7 +40,7 @@ ListBox& MainWindow::list_box(ControlId list) {
     return list == ControlId::List1 ? s_.List1 : s_.List2;
 }
 
-Label& MainWindow::label(ControlId id) {
+Label& MainWindow::writable_label(ControlId id) {
     switch (id) {
         case ControlId::Label1:
             return s_.Label1;
@@ -55,7 +55,7 @@ Label& MainWindow::label(ControlId id) {
     }
 }
 
-MenuItem& MainWindow::menu_item(ControlId item) {
+MenuItem& MainWindow::writable_menu_item(ControlId item) {
     switch (item) {
         case ControlId::keta_2:
             return s_.keta_2;
@@ -72,6 +72,18 @@ MenuItem& MainWindow::menu_item(ControlId item) {
     }
 }
 
+const TextBox& MainWindow::text_box(ControlId box) const {
+    return const_cast<MainWindow*>(this)->writable_text_box(box);
+}
+
+const Label& MainWindow::label(ControlId id) const {
+    return const_cast<MainWindow*>(this)->writable_label(id);
+}
+
+const MenuItem& MainWindow::menu_item(ControlId item) const {
+    return const_cast<MainWindow*>(this)->writable_menu_item(item);
+}
+
 void MainWindow::changed(ControlId id) {
     if (observer_) observer_->control_changed(id);
 }
@@ -79,7 +91,7 @@ void MainWindow::changed(ControlId id) {
 // --- Writes ---------------------------------------------------------------
 
 void MainWindow::set_text(ControlId box, const std::string& text) {
-    TextBox& target = text_box(box);
+    TextBox& target = writable_text_box(box);
     if (target.text == text) return;
     target.text = text;
     changed(box);
@@ -136,28 +148,29 @@ void MainWindow::set_focus(ControlId control) {
 }
 
 void MainWindow::set_caption(ControlId id, const std::string& caption) {
-    std::string& target = id == ControlId::Command1 ? s_.Command1.caption : label(id).caption;
+    std::string& target =
+        id == ControlId::Command1 ? s_.Command1.caption : writable_label(id).caption;
     if (target == caption) return;
     target = caption;
     changed(id);
 }
 
 void MainWindow::set_visible(ControlId box, bool visible) {
-    TextBox& target = text_box(box);
+    TextBox& target = writable_text_box(box);
     if (target.visible == visible) return;
     target.visible = visible;
     changed(box);
 }
 
 void MainWindow::set_enabled(ControlId id, bool enabled) {
-    bool& target = id == ControlId::set_dat ? s_.set_dat.enabled : text_box(id).enabled;
+    bool& target = id == ControlId::set_dat ? s_.set_dat.enabled : writable_text_box(id).enabled;
     if (target == enabled) return;
     target = enabled;
     changed(id);
 }
 
 void MainWindow::set_checked(ControlId item, bool checked) {
-    MenuItem& target = menu_item(item);
+    MenuItem& target = writable_menu_item(item);
     if (target.checked == checked) return;
     target.checked = checked;
     changed(item);

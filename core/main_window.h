@@ -17,6 +17,10 @@ class MainWindow {
     explicit MainWindow(Platform platform);
 
     const MainWindowState& state() const { return s_; }
+    // A control of the state by its name.
+    const TextBox& text_box(ControlId box) const;
+    const Label& label(ControlId id) const;
+    const MenuItem& menu_item(ControlId item) const;
     void set_observer(ModelObserver* observer) { observer_ = observer; }
     bool running() const { return running_; }
     bool closing() const { return closing_; }
@@ -88,10 +92,10 @@ class MainWindow {
     void set_focus(ControlId control);
 
   private:
-    TextBox& text_box(ControlId box);
+    TextBox& writable_text_box(ControlId box);
     ListBox& list_box(ControlId list);
-    Label& label(ControlId id);
-    MenuItem& menu_item(ControlId item);
+    Label& writable_label(ControlId id);
+    MenuItem& writable_menu_item(ControlId item);
 
     void set_caption(ControlId id, const std::string& caption);
     void set_visible(ControlId box, bool visible);

@@ -337,28 +337,7 @@ void MainForm::place_window() {
 }
 
 void MainForm::sync_text(ControlId id) {
-    const TextBox* box = nullptr;
-    const MainWindowState& s = model_.state();
-    switch (id) {
-        case ControlId::Text1:
-            box = &s.Text1;
-            break;
-        case ControlId::Text2:
-            box = &s.Text2;
-            break;
-        case ControlId::Text3:
-            box = &s.Text3;
-            break;
-        case ControlId::Text4:
-            box = &s.Text4;
-            break;
-        case ControlId::Text5:
-            box = &s.Text5;
-            break;
-        default:
-            box = &s.Text6;
-            break;
-    }
+    const TextBox* box = &model_.text_box(id);
     QWidget* w = control(id);
     const QString text = qs(box->text);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -429,11 +408,7 @@ void MainForm::control_changed(ControlId id) {
         case ControlId::Label3:
         case ControlId::Label5:
         case ControlId::Label8: {
-            const Label& label = id == ControlId::Label1   ? s.Label1
-                                 : id == ControlId::Label2 ? s.Label2
-                                 : id == ControlId::Label3 ? s.Label3
-                                 : id == ControlId::Label5 ? s.Label5
-                                                           : s.Label8;
+            const Label& label = model_.label(id);
             auto* w = static_cast<QLabel*>(control(id));
             w->setText(lines(label.caption));
             if (id == ControlId::Label3) w->adjustSize();  // one line, as wide as its text
@@ -470,19 +445,11 @@ void MainForm::control_changed(ControlId id) {
             settings_menu_->menuAction()->setEnabled(s.set_dat.enabled);
             break;
         case ControlId::keta_2:
-            actions_[id]->setChecked(s.keta_2.checked);
-            break;
         case ControlId::keta_3:
-            actions_[id]->setChecked(s.keta_3.checked);
-            break;
         case ControlId::keta_4:
-            actions_[id]->setChecked(s.keta_4.checked);
-            break;
         case ControlId::keta_5:
-            actions_[id]->setChecked(s.keta_5.checked);
-            break;
         case ControlId::keta_auto:
-            actions_[id]->setChecked(s.keta_auto.checked);
+            actions_[id]->setChecked(model_.menu_item(id).checked);
             break;
         case ControlId::maindisp:
             place_window();
