@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "platform/single_instance.h"
 #include "ui/application.h"
+#include "ui/qt_platform.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         QMessageBox box(QMessageBox::Critical,
                         QString::fromUtf8(kronabel::text::kAlreadyRunningTitle),
                         QString::fromUtf8(kronabel::text::kAlreadyRunning), QMessageBox::Ok);
+        kronabel::plain_buttons(box);
         box.exec();
         return 0;
     }

@@ -16,11 +16,13 @@
 
 #include "core/width_menu.h"
 #include "drive_box.h"
+#include "file_list_view.h"
 #include "folder_list.h"
 #include "fonts.h"
 #include "input_blocker.h"
 #include "kronabel_icon.h"
 #include "main_layout.h"
+#include "option_widget.h"
 #include "pattern_box.h"
 #include "qt_text.h"
 #include "twips.h"
@@ -126,7 +128,7 @@ void MainForm::build_controls() {
                 break;
             }
             case Kind::Option:
-                w = new QRadioButton(text, inner_);
+                w = new OptionWidget(text, inner_);
                 break;
             case Kind::Combo: {
                 auto* box = new PatternBox(inner_);
@@ -136,14 +138,11 @@ void MainForm::build_controls() {
                 break;
             }
             case Kind::List: {
-                auto* view = new QListView(inner_);
+                auto* view = new FileListView(inner_);
                 auto* rows = new FileListModel(
                     c.id == ControlId::List1 ? s.List1.items : s.List2.items, view);
                 (c.id == ControlId::List1 ? list1_ : list2_) = rows;
                 view->setModel(rows);
-                view->setUniformItemSizes(true);
-                view->setSelectionMode(QAbstractItemView::SingleSelection);
-                view->setEditTriggers(QAbstractItemView::NoEditTriggers);
                 w = view;
                 break;
             }
@@ -198,6 +197,8 @@ void MainForm::build_controls() {
         controls_[c.id] = w;
     }
 
+    for (const auto& [id, name] : kAccessibleNames) control(id)->setAccessibleName(qs(name));
+
     // The tab order by tab index; controls that cannot hold the focus are
     // passed over by Qt itself.
     std::vector<const ControlLayout*> order;
@@ -228,11 +229,8 @@ void MainForm::build_menus() {
     QMenu* fixed = settings_menu_->addMenu(QStringLiteral("桁数固定"));
     fixed->setObjectName(QStringLiteral("keta_kotei"));
     actions_[ControlId::keta_kotei] = fixed->menuAction();
-    for (const auto& item : kWidthItems) {
-        QAction* action = add(item.item == ControlId::keta_auto ? settings_menu_ : fixed, item.item,
-                              item.caption);
-        action->setCheckable(true);
-    }
+    for (const auto& item : kWidthItems)
+        add(item.item == ControlId::keta_auto ? settings_menu_ : fixed, item.item, item.caption);
 
     QMenu* help_menu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     help_menu->setObjectName(QStringLiteral("help_menu"));
@@ -253,12 +251,10 @@ void MainForm::connect_events() {
                     sync_text(id);
                 });
     for (const auto id : {ControlId::Option1, ControlId::Option2})
-        connect(static_cast<QRadioButton*>(control(id)), &QRadioButton::toggled, this,
-                [this, id](bool on) {
-                    if (syncing_ || !on) return;
-                    model_.user_chooses_option(id);
-                    control_changed(ControlId::Option1);
-                });
+        connect(qobject_cast<QRadioButton*>(control(id)), &QRadioButton::clicked, this, [this, id] {
+            model_.user_chooses_option(id);
+            control_changed(ControlId::Option1);
+        });
     connect(static_cast<PatternBox*>(control(ControlId::Combo1)), &PatternBox::chosen, this,
             [this](int index) {
                 model_.user_chooses_pattern(index);
@@ -277,23 +273,9 @@ void MainForm::connect_events() {
                 model_.user_opens_folder(folder);
                 sync_folders();
             });
-    for (const auto id : {ControlId::List1, ControlId::List2}) {
-        auto* view = static_cast<QListView*>(control(id));
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, id](const QModelIndex& current) {
-                    if (syncing_ || !current.isValid()) return;
-                    // The view finishes handling the click or key first; the
-                    // name then moves, and the removal chooses nothing.
-                    const int row = current.row();
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, id, row] {
-                            model_.user_chooses_item(id, row);
-                            sync_list_current(id);
-                        },
-                        Qt::QueuedConnection);
-                });
-    }
+    for (const auto id : {ControlId::List1, ControlId::List2})
+        connect(qobject_cast<FileListView*>(control(id)), &FileListView::chosen, this,
+                [this, id](int row) { model_.user_chooses_item(id, row); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (syncing_ || !now) return;
         for (const auto& [id, widget] : controls_)
@@ -350,10 +332,7 @@ void MainForm::sync_text(ControlId id) {
 }
 
 void MainForm::sync_list_current(ControlId list) {
-    auto* view = static_cast<QListView*>(control(list));
-    syncing_ = true;
-    view->selectionModel()->clear();
-    syncing_ = false;
+    qobject_cast<FileListView*>(control(list))->selectionModel()->clear();
 }
 
 void MainForm::refresh_drives() {
@@ -448,9 +427,13 @@ void MainForm::control_changed(ControlId id) {
         case ControlId::keta_3:
         case ControlId::keta_4:
         case ControlId::keta_5:
-        case ControlId::keta_auto:
-            actions_[id]->setChecked(model_.menu_item(id).checked);
-            break;
+        case ControlId::keta_auto: {
+            // Only the checked item is checkable: an unchecked one shows no
+            // mark at all, not an empty box.
+            const bool checked = model_.menu_item(id).checked;
+            actions_[id]->setCheckable(checked);
+            actions_[id]->setChecked(checked);
+        } break;
         case ControlId::maindisp:
             place_window();
             break;

@@ -44,4 +44,20 @@ const std::array<ControlLayout, 26> kMainLayout = {{
 }};
 // clang-format on
 
+const std::array<AccessibleName, 13> kAccessibleNames = {{
+    {C::Text1, "進行状況"},
+    {C::Text2, "ファイル名"},
+    {C::Text3, "最初の新しいファイル名"},
+    {C::Text4, "最後の新しいファイル名"},
+    {C::Text5, "開始番号の見出し"},
+    {C::Text6, "開始番号"},
+    {C::List1, "読込ファイル"},
+    {C::List2, "選択ファイル"},
+    {C::Command2, "すべてを選択へ移す"},
+    {C::Command3, "すべてを読込へ戻す"},
+    {C::Combo1, "拡張子パターン"},
+    {C::Drive1, "ドライブ"},
+    {C::Dir1, "フォルダ"},
+}};
+
 }  // namespace kronabel

@@ -41,6 +41,14 @@ struct ControlLayout {
 // earlier one is drawn over the later one.
 extern const std::array<ControlLayout, 26> kMainLayout;
 
+// What a screen reader announces for a control that shows no caption of
+// its own: the caption the user sees beside it, or a plain name.
+struct AccessibleName {
+    ControlId id;
+    const char* name;
+};
+extern const std::array<AccessibleName, 13> kAccessibleNames;
+
 // The inner area below the menu bar: the outer size 10370 x 5680 less a
 // standard fixed-border window's frame (3 px each side), title bar and
 // menu bar (19 px each) at 96 DPI.

@@ -6,7 +6,7 @@
 
 namespace kronabel {
 
-PatternBox::PatternBox(QWidget* parent) : QComboBox(parent) {
+PatternBox::PatternBox(QWidget* parent) : WheelFree<QComboBox>(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);

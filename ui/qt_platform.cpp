@@ -4,6 +4,7 @@
 #include <windows.h>
 #endif
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -18,6 +19,10 @@
 #include "twips.h"
 
 namespace kronabel {
+
+void plain_buttons(QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+}
 
 Answer QtDialogs::show(const Message& message) {
     // Input that arrived during a run is dropped now, while the main
@@ -38,6 +43,7 @@ Answer QtDialogs::show(const Message& message) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    plain_buttons(box);
     const int pressed = box.exec();
     if (message.buttons == Buttons::Ok) return Answer::Ok;
     return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;

@@ -12,7 +12,13 @@
 #include "core/screen.h"
 #include "input_blocker.h"
 
+class QMessageBox;
+
 namespace kronabel {
+
+// Takes the style's icons off a message box's buttons: they show their
+// texts only.
+void plain_buttons(QMessageBox& box);
 
 // Real message boxes, owned by the main window.
 class QtDialogs final : public Dialogs {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -95,6 +96,16 @@ QPushButton* SmallWindow::add_button(const char* name, const QString& text, int 
 void SmallWindow::mousePressEvent(QMouseEvent* event) {
     centre();
     event->accept();
+}
+
+// Escape is not a way to close these windows: only the button, the close
+// box and a close request from outside are.
+void SmallWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool SmallWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -39,6 +39,7 @@ class SmallWindow : public QDialog {
     QPushButton* add_button(const char* name, const QString& text, int left, int top, int width,
                             int height);
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -1,0 +1,160 @@
+# Shared by the real-display tests: a private X server (Xvfb) under a
+# window manager (openbox), the real program started in a folder of its
+# own, and real input through the X server (xdotool). Source it, then call
+# display_start. Under CI a display or window manager that cannot be
+# started fails the test; elsewhere a missing tool skips it.
+#
+# Places are in pixels of the main window's inner area (below the menu
+# bar), as laid out in twips / 15.
+
+display_fail() {
+  if [[ -n ${CI:-} ]]; then
+    echo "FAIL: $*"
+    exit 1
+  fi
+  echo "SKIP: $*"
+  exit 0
+}
+
+for tool in Xvfb openbox xdotool xdpyinfo xprop sha256sum; do
+  command -v $tool >/dev/null || display_fail "no $tool"
+done
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/run HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+pid= xvfb= wm=
+passed=0 failed=0
+
+display_cleanup() {
+  [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
+  [[ -n $wm ]] && kill "$wm" 2>/dev/null
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap display_cleanup EXIT
+
+display_start() {
+  local n
+  for n in $(seq 300 399); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || display_fail "Xvfb did not start"
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  display_fail "openbox did not start"
+}
+
+# The id of the shown window titled exactly "$1", waiting up to 10 s.
+window() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether a window titled exactly "$1" is shown now.
+showing() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && return 0
+  done
+  return 1
+}
+
+# A fresh folder with the named files, each holding its own name.
+make_folder() {
+  folder=$work/f$RANDOM$RANDOM
+  mkdir "$folder"
+  local name
+  for name in "$@"; do printf 'content of %s\n' "$name" >"$folder/$name"; done
+}
+
+# Starts the program in $folder and waits for its main window.
+start_program() {
+  (cd "$folder" && exec "$program" >"$work/program.log" 2>&1) &
+  pid=$!
+  main=$(window Kronabel) || { echo "no main window"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  menu=$((HEIGHT - 335))  # the menu bar stands above the 335-pixel inner area
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  sleep 0.3
+}
+
+stop_program() {
+  [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+}
+
+settle() { sleep "${1:-0.25}"; }
+click() { xdotool mousemove --window "$main" "$1" $(($2 + menu)) click "${3:-1}"; settle; }
+key() { xdotool key --clearmodifiers "$@"; settle; }
+
+# Rows of the two lists: the row height of the lists' font, measured once.
+list_row_px=${KRONABEL_LIST_ROW_PX:-14}
+list1_row() { click 230 $((82 + $1 * list_row_px + list_row_px / 2)); }
+list2_row() { click 420 $((82 + $1 * list_row_px + list_row_px / 2)); }
+arrow_all_right() { click 354 149; }  # "→"
+
+# Types the base name, moves what is left of List1 behind the selection,
+# starts the run and answers both messages. The files on disk then tell
+# the selection's order: the n-th name of the selection is BASE<n>.
+run_all() {
+  arrow_all_right
+  click 96 132
+  xdotool type --delay 30 "$1"
+  settle
+  click 96 304  # 変　換　開　始
+  local question
+  question=$(window 変換開始確認) || { echo "no question"; return 1; }
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  key y  # はい(&Y); いいえ is the default
+  window 変換終了 >/dev/null || { echo "no end message"; return 1; }
+  key Return
+}
+
+# The old names of the files in the order of their new names BASE*, one
+# line: the order of the selection at the run.
+order() {
+  local f line out=()
+  for f in $(cd "$folder" && ls -v -- "$1"* 2>/dev/null); do
+    read -r line <"$folder/$f"
+    line=${line#content of }
+    out+=("${line%.TXT}")
+  done
+  echo "${out[*]}"
+}
+
+# The names in $folder, in natural order, one line.
+names() { (cd "$folder" && ls -v | tr '\n' ' ' | sed 's/ $//'); }
+
+# Every file still holds exactly one of the contents written at the start.
+contents() { (cd "$folder" && cat -- * | sort | sha256sum); }
+
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    passed=$((passed + 1))
+    echo "ok   $1"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $1"
+    echo "     expected: $2"
+    echo "     actual:   $3"
+  fi
+}
+
+display_summary() {
+  echo "$passed passed, $failed failed"
+  ((failed == 0))
+}
