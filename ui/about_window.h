@@ -12,7 +12,7 @@ class AboutWindow final : public SmallWindow {
 };
 
 // The credit texts of the about window.
-inline constexpr const char* kRightsNotice = "Copyright (C) 2026 Kronabel Project";
+inline constexpr const char* kRightsNotice = "(C) 2026 Kronabel";
 inline constexpr const char* kMaker = "Kronabel Project";
 inline constexpr const char* kWebAddress = "https://kronabel.example.org/";
 

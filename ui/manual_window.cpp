@@ -48,7 +48,13 @@ ManualWindow::ManualWindow(QWidget* owner) : SmallWindow(owner, "howto_use", 733
     add_label(kTitle, QStringLiteral("Label1"));
     add_picture("Image1", 1080, 240, 825, 825);
     add_label(kIntro, QStringLiteral("Label2"));
-    add_label(kHints, QStringLiteral("Label3"));
+    QLabel* hints = add_label(kHints, QStringLiteral("Label3"));
+    // The second line of the examples is wider than the label in the
+    // substitute face; set a little narrower (95 %), every line stands whole
+    // on a line of its own at the laid-out size and height.
+    QFont narrower = hints->font();
+    narrower.setStretch(95);
+    hints->setFont(narrower);
     add_label(kWarning, QStringLiteral("Label4"));
     QPushButton* back = add_button("Command1", QStringLiteral("戻　る"), 5640, 4680, 855, 375);
 

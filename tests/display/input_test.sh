@@ -4,9 +4,11 @@
 # chose a name, whatever else is done to the window. Each case ends with a
 # whole run (everything left in List1 moved behind the selection by "→"),
 # so that the new names on disk give the selection's order.
-#   input_test.sh PROGRAM [ROUNDS]
+# The quick manual and the about window are saved as pictures into
+# SHOTS, where it is given.
+#   input_test.sh PROGRAM [ROUNDS] [SHOTS]
 set -u
-program=$(realpath "$1") rounds=${2:-10}
+program=$(realpath "$1") rounds=${2:-10} shots=${3:-}
 source "$(dirname "$0")/display.sh"
 display_start
 
@@ -49,12 +51,14 @@ list1_row 2
 menu_title $help_menu
 key Down
 key Return
-window "　簡易マニュアル" >/dev/null || echo "no quick manual"
+shot=$(window "　簡易マニュアル") || echo "no quick manual"
+[[ -n $shots && -n $shot ]] && mkdir -p "$shots" && import -window "$shot" "$shots/manual.png"
 key Return  # 戻　る
 menu_title $help_menu
 key Up
 key Return
-window バージョン情報 >/dev/null || echo "no about window"
+shot=$(window バージョン情報) || echo "no about window"
+[[ -n $shots && -n $shot ]] && import -window "$shot" "$shots/about.png"
 key Return  # Ｏ　Ｋ
 finish "the small windows opened and closed" "c a b d e"
 

@@ -199,7 +199,7 @@ TEST(SmallWindows, AboutWindowAsLaidOut) {
     for (const auto& e : kAbout)
         expect_control(about.findChild<QWidget*>(QString::fromLatin1(e.name)), e);
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
-              QStringLiteral("\n　　Copyright (C) 2026 Kronabel Project\n\n　Kronabel Project\n\n"
+              QStringLiteral("\n　　(C) 2026 Kronabel\n\n　Kronabel Project\n\n"
                              "https://kronabel.example.org/"));
     auto* picture = about.findChild<QLabel*>(QStringLiteral("Image1"));
     EXPECT_EQ(picture->geometry(), QRect(24, 80, 42, 42));

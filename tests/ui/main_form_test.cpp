@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -156,6 +157,9 @@ TEST_F(MainFormTest, RealMessageBoxesAreAnsweredByTheirButtons) {
         EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
         EXPECT_TRUE(static_cast<QMessageBox*>(box)->defaultButton()->text().startsWith(
             QStringLiteral("いいえ")));
+        // Plain text buttons, no style icons.
+        for (const auto* button : box->findChildren<QAbstractButton*>())
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
         // The completion message comes next.
         when_modal_shown([](QWidget* done) { press(done, QStringLiteral("OK")); });
         press(box, QStringLiteral("はい"));
@@ -165,6 +169,49 @@ TEST_F(MainFormTest, RealMessageBoxesAreAnsweredByTheirButtons) {
     EXPECT_EQ(question, QStringLiteral("変換を開始しても良いですか ?"));
     EXPECT_EQ(title, QStringLiteral("変換開始確認"));
     EXPECT_EQ(dir.names(), (Names{"01.TXT", "02.TXT"}));
+}
+
+// Only the checked width item shows a mark; the others show none, not even
+// an empty box.
+TEST_F(MainFormTest, OnlyTheCheckedWidthItemHasAMark) {
+    open({});
+    const auto marked = [&] {
+        std::vector<ControlId> out;
+        for (const auto id : {ControlId::keta_2, ControlId::keta_3, ControlId::keta_4,
+                              ControlId::keta_5, ControlId::keta_auto}) {
+            const QAction* action = app->form().menu_action(id);
+            EXPECT_EQ(action->isCheckable(), action->isChecked());
+            if (action->isChecked()) out.push_back(id);
+        }
+        return out;
+    };
+    EXPECT_EQ(marked(), std::vector{ControlId::keta_auto});
+    app->form().menu_action(ControlId::keta_3)->trigger();
+    EXPECT_EQ(marked(), std::vector{ControlId::keta_3});
+    app->form().menu_action(ControlId::keta_3)->trigger();  // chosen again: stays
+    EXPECT_EQ(marked(), std::vector{ControlId::keta_3});
+}
+
+// A screen reader announces each box and list by the caption beside it.
+TEST_F(MainFormTest, BoxesAndListsHaveAccessibleNames) {
+    open({});
+    const std::pair<ControlId, const char*> expected[] = {{ControlId::Text2, "ファイル名"},
+                                                          {ControlId::Text6, "開始番号"},
+                                                          {ControlId::List1, "読込ファイル"},
+                                                          {ControlId::List2, "選択ファイル"},
+                                                          {ControlId::Dir1, "フォルダ"}};
+    for (const auto& [id, name] : expected) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget(id));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    // On Linux Qt announces a combo box by its value; its name is the
+    // widget's own.
+    EXPECT_EQ(widget(ControlId::Combo1)->accessibleName(), QStringLiteral("拡張子パターン"));
+    EXPECT_EQ(widget(ControlId::Drive1)->accessibleName(), QStringLiteral("ドライブ"));
+    for (const auto id : {ControlId::Text1, ControlId::Text3, ControlId::Text4, ControlId::Text5})
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(widget(id))->text(QAccessible::Name).isEmpty());
 }
 
 TEST_F(MainFormTest, InputDuringARunIsDroppedAndACloseIsHeld) {

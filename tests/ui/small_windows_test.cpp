@@ -77,6 +77,51 @@ TEST_F(SmallWindowsTest, EachOpeningBuildsTheWindowAnew) {
     });
 }
 
+// Every line of every label stands whole on a line of its own inside the
+// label, and no line of the credits runs under the picture.
+TEST_F(SmallWindowsTest, EveryLineOfTheTextsShowsWhole) {
+    const auto check_labels = [](QDialog* d) {
+        for (const QLabel* label : d->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;  // the picture
+            SCOPED_TRACE(d->objectName().toStdString() + " " + label->objectName().toStdString());
+            const QFontMetricsF fm(label->font());
+            const QRect room = label->contentsRect();
+            const QStringList text_lines = label->text().split(QLatin1Char('\n'));
+            for (const QString& line : text_lines)
+                EXPECT_LE(fm.horizontalAdvance(line), room.width()) << line.toStdString();
+            // The last line's baseline and the others' whole height inside.
+            EXPECT_LE((text_lines.size() - 1) * fm.lineSpacing() + fm.ascent(), room.height());
+        }
+        d->close();
+    };
+    open_and(ControlId::how_to, "howto_use", check_labels);
+    open_and(ControlId::version, "help_m", [&](QDialog* d) {
+        const auto* credits = d->findChild<QLabel*>(QStringLiteral("Label4"));
+        const QRect picture = d->findChild<QLabel*>(QStringLiteral("Image1"))->geometry();
+        const QFontMetricsF fm(credits->font());
+        const QRect room = credits->contentsRect().translated(credits->pos());
+        const QStringList text_lines = credits->text().split(QLatin1Char('\n'));
+        for (int i = 0; i < text_lines.size(); ++i) {
+            const double top = room.top() + i * fm.lineSpacing();
+            if (top + fm.height() <= picture.top() || top >= picture.bottom()) continue;
+            const double left =
+                room.left() + (room.width() - fm.horizontalAdvance(text_lines[i])) / 2;
+            EXPECT_GE(left, picture.right()) << text_lines[i].toStdString();
+        }
+        check_labels(d);
+    });
+}
+
+TEST_F(SmallWindowsTest, EscapeLeavesThemOpen) {
+    for (const auto& [item, name] :
+         {std::pair{ControlId::how_to, "howto_use"}, std::pair{ControlId::version, "help_m"}})
+        open_and(item, name, [](QDialog* d) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(d->isVisible());
+            d->close();
+        });
+}
+
 TEST_F(SmallWindowsTest, QuitClosesAnOpenSmallWindowFirst) {
     open_and(ControlId::how_to, "howto_use", [&](QDialog*) { app->model().owari_Click(); });
     EXPECT_FALSE(app->form().isVisible());
