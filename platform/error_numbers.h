@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/error_number.h"
 #include "core/error_texts.h"
 
 namespace kronabel {

@@ -1,19 +1,25 @@
 #include "posix_folder_renamer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "error_numbers.h"
+#include "fat_names.h"
 
 namespace kronabel {
 
 namespace {
+
+// Internal answers of a link attempt, beside errno values.
+constexpr int kLinksRefused = -1;        // the file system cannot link: use placeholders
+constexpr int kLinkRefusedForFile = -2;  // this file cannot be linked: a placeholder for it
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -30,36 +36,50 @@ bool flag_refused(int err) {
     return err == EINVAL || err == ENOSYS || err == ENOTSUP;
 }
 
-bool link_refused(int err) {
-    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EMLINK || err == EINVAL;
+bool links_refused(int err) {
+    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EINVAL;
 }
 
 }  // namespace
 
-PosixFolderRenamer::PosixFolderRenamer(const NativePath& folder) {
+PosixFolderRenamer::PosixFolderRenamer(const NativePath& folder, Options options)
+    : folder_(folder.native()), journal_(options.journal) {
     dir_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd_ < 0) open_errno_ = errno;
+    if (dir_fd_ < 0) {
+        open_error_ = error_number_from_errno(errno);
+        return;
+    }
+    // The folder listed may have been replaced since (by another folder, or
+    // a link to one): rename nothing there.
+    struct stat st {};
+    if (options.listed &&
+        (fstat(dir_fd_, &st) != 0 || FolderIdentity{st.st_dev, st.st_ino} != *options.listed)) {
+        ::close(dir_fd_);
+        dir_fd_ = -1;
+        open_error_ = kErrorPathNotFound;
+    }
 }
 
 PosixFolderRenamer::~PosixFolderRenamer() {
     if (dir_fd_ >= 0) ::close(dir_fd_);
 }
 
-// Creating the name exclusively asks the file system itself, where a plain
-// look-up may answer from a cache that a case-insensitive FUSE file system
-// leaves stale after a case-only rename.
-int PosixFolderRenamer::probe(const char* name) const {
+bool PosixFolderRenamer::is_empty_file(const char* name) const {
+    struct stat st {};
+    return fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_size == 0;
+}
+
+void PosixFolderRenamer::remove_if_empty(const char* name) {
+    if (is_empty_file(name)) unlinkat(dir_fd_, name, 0);
+}
+
+int PosixFolderRenamer::hold(const char* name) {
     const int fd =
         openat(dir_fd_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno;
     ::close(fd);
-    unlinkat(dir_fd_, name, 0);
     return 0;
-}
-
-bool PosixFolderRenamer::exists(const char* name) const {
-    struct stat st {};
-    return fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int PosixFolderRenamer::move(const char* from, const char* to) {
@@ -69,18 +89,57 @@ int PosixFolderRenamer::move(const char* from, const char* to) {
         method_ = Method::Link;
     }
     if (method_ == Method::Link) {
-        if (linkat(dir_fd_, from, dir_fd_, to, 0) == 0) {
-            if (unlinkat(dir_fd_, from, 0) == 0) return 0;
-            const int err = errno;
-            unlinkat(dir_fd_, to, 0);  // back to the one name it had
-            return err;
-        }
-        if (!link_refused(errno)) return errno;
-        method_ = Method::CheckThenRename;
+        const int err = move_by_link(from, to);
+        if (err != kLinksRefused && err != kLinkRefusedForFile) return err;
+        if (err == kLinksRefused) method_ = Method::Placeholder;
     }
-    // The file system offers no atomic way: check, then rename.
-    if (const int taken = probe(to)) return taken;
-    return renameat(dir_fd_, from, dir_fd_, to) == 0 ? 0 : errno;
+    return move_by_placeholder(from, to);
+}
+
+int PosixFolderRenamer::move_by_link(const char* from, const char* to) {
+    if (!in_case_only_) journal_.begin(RenameKind::Link, folder_, from, to);
+    int err = 0;
+    if (linkat(dir_fd_, from, dir_fd_, to, 0) == 0) {
+        if (unlinkat(dir_fd_, from, 0) != 0) {
+            err = errno;
+            unlinkat(dir_fd_, to, 0);  // back to the one name it had
+        }
+    } else {
+        err = errno;
+        if (err == EMLINK) {
+            err = kLinkRefusedForFile;
+        } else if (links_refused(err)) {
+            // A file of another user cannot be linked where hard links are
+            // protected (fs.protected_hardlinks): that is this file, not
+            // the file system.
+            struct stat st {};
+            const bool others = fstatat(dir_fd_, from, &st, 0) == 0 && st.st_uid != geteuid();
+            err = err == EPERM && others ? kLinkRefusedForFile : kLinksRefused;
+        }
+    }
+    if (!in_case_only_) journal_.end();
+    return err;
+}
+
+int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
+    // Such a file system is most often a card's FAT: names it refuses are
+    // refused here, before it is asked (some FAT drivers lose the file on
+    // a rename to such a name).
+    if (fat_refuses(to)) return EINVAL;
+    if (!in_case_only_) {
+        struct stat st {};
+        if (fstatat(dir_fd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+        journal_.begin(RenameKind::Placeholder, folder_, from, to);
+    }
+    int err = hold(to);
+    // Refused for a name it allows: there is no room for one more entry.
+    if (err == EPERM) err = ENOSPC;
+    if (err == 0 && renameat(dir_fd_, from, dir_fd_, to) != 0) {
+        err = errno;
+        remove_if_empty(to);
+    }
+    if (!in_case_only_) journal_.end();
+    return err;
 }
 
 // The target exists under a name that differs from the old one only in
@@ -89,29 +148,110 @@ int PosixFolderRenamer::move(const char* from, const char* to) {
 int PosixFolderRenamer::move_case_only(const char* from, const char* to) {
     std::string temp;
     int err = EEXIST;
+    in_case_only_ = true;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         temp = ".kronabel-" + std::to_string(getpid()) + "-" + std::to_string(++temp_counter_);
+        journal_.begin(RenameKind::CaseOnly, folder_, from, to, temp);
+        journal_.stage(1);
         err = move(from, temp.c_str());
     }
-    if (err) return err;
-    if (probe(to) == EEXIST) {
-        move(temp.c_str(), from);
-        return EEXIST;
+    if (err == 0) {
+        journal_.stage(2);
+        err = move(temp.c_str(), to);
+        if (err != 0) {
+            journal_.stage(3);
+            move(temp.c_str(), from);
+        }
     }
-    if (const int back = move(temp.c_str(), to)) {
-        move(temp.c_str(), from);
-        return back;
-    }
-    return 0;
+    journal_.end();
+    in_case_only_ = false;
+    return err;
 }
 
 int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
-    if (dir_fd_ < 0) return error_number_from_errno(open_errno_);
-    if (from.native() == to.native()) return exists(from.c_str()) ? 0 : 53;
+    if (dir_fd_ < 0) return open_error_;
+    // Only a regular file (or a link to one) is renamed: a folder or
+    // anything else that took the listed name since is not the file chosen.
+    struct stat st {};
+    if (fstatat(dir_fd_, from.c_str(), &st, 0) != 0) return error_number_from_errno(errno);
+    if (!S_ISREG(st.st_mode)) return kErrorFileNotFound;
+    if (from.native() == to.native()) return 0;
     int err = move(from.c_str(), to.c_str());
     if (err == EEXIST && equal_ignoring_case(from.native(), to.native()))
         err = move_case_only(from.c_str(), to.c_str());
     return err ? error_number_from_errno(err) : 0;
+}
+
+// --- Recovery at the next start.
+
+namespace {
+
+std::set<std::string> names_in(int dir_fd) {
+    std::set<std::string> names;
+    const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* e = readdir(dir)) names.insert(e->d_name);
+    closedir(dir);
+    return names;
+}
+
+// Whether two names are the one file that a link gave a second name.
+bool same_file(int dir_fd, const char* a, const char* b) {
+    struct stat x {
+    }, y{};
+    if (fstatat(dir_fd, a, &x, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstatat(dir_fd, b, &y, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (x.st_dev == y.st_dev && x.st_ino == y.st_ino) return true;
+    // Some FUSE file systems number the two names differently.
+    return x.st_nlink >= 2 && y.st_nlink >= 2 && x.st_size == y.st_size &&
+           x.st_mtim.tv_sec == y.st_mtim.tv_sec && x.st_mtim.tv_nsec == y.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+bool recover_interrupted_rename(const std::string& path) {
+    const auto pending = RenameJournal::pending(path);
+    if (!pending) return false;
+    PosixFolderRenamer folder(pending->folder);
+    const int fd = folder.folder_fd();
+    // The card is not there now: keep the journal for a later start.
+    if (fd < 0) return false;
+    // The folder's own listing, not the kernel's cache of look-ups, which
+    // a case-insensitive FUSE file system leaves stale.
+    const auto names = names_in(fd);
+    const auto has = [&](const std::string& name) { return names.count(name) > 0; };
+    const char* from = pending->from.c_str();
+    const char* to = pending->to.c_str();
+    const char* temp = pending->temp.c_str();
+    switch (pending->kind) {
+        case RenameKind::Link:
+            if (has(from) && has(to) && same_file(fd, from, to)) unlinkat(fd, from, 0);
+            break;
+        case RenameKind::Placeholder:
+            if (has(from) && has(to)) folder.remove_if_empty(to);
+            break;
+        case RenameKind::CaseOnly:
+            if (!has(temp)) break;
+            if (pending->stage <= 1 && has(from) && folder.is_empty_file(temp)) {
+                unlinkat(fd, temp, 0);  // the file never left its old name
+                break;
+            }
+            // The file is under the temporary name: on to the name it was
+            // going to (the new one, or back to the old one).
+            const char* target = pending->stage <= 2 ? to : from;
+            const char* other = pending->stage <= 2 ? from : to;
+            if (pending->stage >= 2 && has(target)) folder.remove_if_empty(target);
+            if (folder.move(temp, target) != 0) folder.move(temp, other);
+            break;
+    }
+    RenameJournal{path};  // opening and closing it empties it
+    return true;
 }
 
 }  // namespace kronabel

@@ -69,7 +69,7 @@ TEST(Rename, FatFallsBackAndStillNeverReplaces) {
     EXPECT_EQ(dir.read("a.jpg"), "A");
     EXPECT_EQ(dir.read("b.jpg"), "B");
     EXPECT_EQ(renamer.rename("a.jpg", "A.JPG"), 0);  // a case-only change of the file itself
-    EXPECT_EQ(renamer.method(), Method::CheckThenRename);
+    EXPECT_EQ(renamer.method(), Method::Placeholder);
     EXPECT_EQ(dir.names(), (Names{"A.JPG", "b.jpg"}));
     EXPECT_EQ(renamer.rename("A.JPG", "photo001.JPG"), 0);
     EXPECT_EQ(dir.read("photo001.JPG"), "A");
