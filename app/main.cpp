@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "core/messages.h"
+#include "platform/rename_journal.h"
 #include "platform/single_instance.h"
 #include "ui/application.h"
 #include "ui/qt_platform.h"
@@ -22,7 +23,14 @@ int main(int argc, char** argv) {
         box.exec();
         return 0;
     }
-    kronabel::Application kronabel;
+    // A rename that a kill or a card pulled out interrupted is put right
+    // first; the journal lives in the lock's private folders.
+    kronabel::Application::Options options;
+    for (const auto& folder : instance.folders()) {
+        kronabel::recover_interrupted_rename(folder + "/rename-journal");
+        if (options.rename_journal.empty()) options.rename_journal = folder + "/rename-journal";
+    }
+    kronabel::Application kronabel(std::move(options));
     kronabel.show();
     return QApplication::exec();
 }

@@ -4,9 +4,9 @@
 
 namespace kronabel {
 
-std::optional<NativePath> find_help_file(const std::string& name, const NativePath& program_folder,
-                                         const NativePath& current_folder) {
-    for (const auto& folder : {program_folder, current_folder}) {
+std::optional<NativePath> find_help_file(const std::string& name, const NativePath& program_folder) {
+    const NativePath data_folder = program_folder.parent_path() / "share" / "kronabel";
+    for (const auto& folder : {program_folder, data_folder}) {
         std::error_code ec;
         const NativePath candidate = folder / native_name(name);
         if (!folder.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;

@@ -29,13 +29,18 @@ Kind kind_of(int dir_fd, const dirent& entry) {
     return Kind::Other;
 }
 
-// Lists the visible entries of `folder` of one kind, in natural order.
+// Lists the visible entries of `folder` of one kind, in natural order, and
+// tells which folder it was.
 template <typename Accept>
-std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept) {
+std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept,
+                                     std::optional<FolderIdentity>* identity = nullptr) {
     std::vector<std::string> names;
+    if (identity) identity->reset();
     DIR* dir = opendir(folder.c_str());
     if (!dir) return {};
     const int fd = dirfd(dir);
+    struct stat st {};
+    if (identity && fstat(fd, &st) == 0) *identity = FolderIdentity{st.st_dev, st.st_ino};
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name(entry->d_name);
         if (name.empty() || name[0] == '.' || !accept(name)) continue;
@@ -53,8 +58,10 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
 
 std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
                                                     const std::string& pattern) {
-    return list_entries(folder, Kind::File,
-                        [&](std::string_view name) { return matches_pattern(name, pattern); });
+    listed_ = folder.lexically_normal();
+    return list_entries(
+        folder, Kind::File, [&](std::string_view name) { return matches_pattern(name, pattern); },
+        &listed_identity_);
 }
 
 std::vector<NativePath> list_subfolders(const NativePath& folder) {
@@ -62,7 +69,10 @@ std::vector<NativePath> list_subfolders(const NativePath& folder) {
 }
 
 std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePath& folder_path) {
-    return std::make_unique<PosixFolderRenamer>(folder_path);
+    PosixFolderRenamer::Options options{journal_, std::nullopt};
+    if (NativePath(folder_path).lexically_normal() == with_trailing_separator(listed_))
+        options.listed = listed_identity_ ? listed_identity_ : FolderIdentity{0, 0};
+    return std::make_unique<PosixFolderRenamer>(folder_path, options);
 }
 
 }  // namespace kronabel

@@ -1,6 +1,5 @@
-#include "single_instance.h"
-
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,42 +7,82 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "single_instance.h"
+
 namespace kronabel {
 
 namespace {
-// A folder that only this user can write, or none.
-bool private_folder(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 0077) == 0;
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value == '/' ? value : "";
 }
+
+std::string home() {
+    if (auto h = env("HOME"); !h.empty()) return h;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+// A descriptor of `path` if it is a folder of this user's that no one
+// else can write and not a link; else -1.
+int open_private_folder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 022) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-std::string runtime_folder() {
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg == '/') return xdg;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = (tmp && *tmp == '/') ? tmp : "/tmp";
-    const std::string folder = base + "/kronabel-" + std::to_string(getuid());
-    return private_folder(folder) ? folder : std::string{};
+std::vector<std::string> private_places() {
+    std::vector<std::string> places;
+    if (auto runtime = env("XDG_RUNTIME_DIR"); !runtime.empty()) places.push_back(runtime);
+    std::string cache = env("XDG_CACHE_HOME");
+    if (cache.empty() && !home().empty()) cache = home() + "/.cache";
+    if (!cache.empty()) {
+        mkdir(cache.c_str(), 0700);
+        places.push_back(cache + "/kronabel");
+    }
+    const std::string tmp = env("TMPDIR");
+    places.push_back((tmp.empty() ? "/tmp" : tmp) + "/kronabel-" + std::to_string(getuid()));
+    return places;
 }
 
-SingleInstance::SingleInstance(const std::string& folder) {
-    const std::string dir = folder.empty() ? runtime_folder() : folder;
-    if (dir.empty()) return;
-    const std::string path = dir + "/kronabel.lock";
-    // O_NOFOLLOW: a planted link cannot point the lock at another file.
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) return;
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        busy_ = errno == EWOULDBLOCK;
-        ::close(fd_);
-        fd_ = -1;
+SingleInstance::SingleInstance(const std::string& scope) {
+    const auto places = scope.empty() ? private_places() : std::vector<std::string>{scope};
+    // The lock is taken in every place that can hold it, so that two
+    // starts that see different places (one with a runtime folder, one
+    // without) still meet in one of them.
+    for (const auto& place : places) {
+        mkdir(place.c_str(), 0700);  // where it is missing; an existing one is checked below
+        const int dir = open_private_folder(place);
+        if (dir < 0) continue;
+        const int fd = openat(dir, "kronabel.lock", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        ::close(dir);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+            ::close(fd);
+            continue;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            busy_ = busy_ || errno == EWOULDBLOCK;
+            ::close(fd);
+            continue;
+        }
+        fds_.push_back(fd);
+        folders_.push_back(place);
     }
 }
 
 SingleInstance::~SingleInstance() {
-    if (fd_ >= 0) ::close(fd_);
+    for (const int fd : fds_) ::close(fd);
 }
 
 }  // namespace kronabel

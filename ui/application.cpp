@@ -24,6 +24,7 @@ Application::Application() : Application(Options{}) {}
 Application::Application(Options options)
     : dialogs_(options.dialogs ? *options.dialogs : qt_dialogs_,
                [this] { form_.flush_progress(); }),
+      file_system_(options.rename_journal),
       drives_(options.drives ? std::move(options.drives) : std::make_unique<NativeDrives>()),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
                       screen_}),

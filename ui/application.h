@@ -23,6 +23,7 @@ class Application {
     struct Options {
         Dialogs* dialogs = nullptr;      // default: real message boxes
         std::unique_ptr<Drives> drives;  // default: the mounted volumes
+        std::string rename_journal;      // default: none
     };
     Application();
     explicit Application(Options options);

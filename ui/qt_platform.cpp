@@ -70,9 +70,8 @@ void QtHelpEngine::show_contents(const std::string& file_name) {
     const HWND owner = owner_ ? reinterpret_cast<HWND>(owner_->winId()) : nullptr;
     [[maybe_unused]] const BOOL shown = WinHelpA(owner, ansi.constData(), HELP_CONTENTS, 0);
 #else
-    std::error_code ec;
-    const auto found = find_help_file(file_name, local_path(QCoreApplication::applicationDirPath()),
-                                      std::filesystem::current_path(ec));
+    const auto found =
+        find_help_file(file_name, local_path(QCoreApplication::applicationDirPath()));
     if (found)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(native_bytes(*found))));
 #endif

@@ -63,7 +63,7 @@ class QtScreen final : public Screen {
 
 // The help request. On Windows the help engine shows the file's contents
 // page for the main window; elsewhere a file found beside the program or
-// in the current folder goes to the desktop's default opener.
+// in its installed data folder goes to the desktop's default opener.
 class QtHelpEngine final : public HelpEngine {
   public:
     void set_owner(QWidget* owner) { owner_ = owner; }
