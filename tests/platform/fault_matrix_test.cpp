@@ -4,6 +4,9 @@
 // replaced: the contents before and after are the same multiset.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -19,7 +22,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-enum class Volume { Plain, Fat, ReadOnly, Full };
+enum class Volume { Plain, Fat, FatRootFull, ReadOnly, Full };
 
 struct Case {
     const char* name;
@@ -67,6 +70,16 @@ void hard_link(const std::string& folder, const char* from, const char* to) {
 
 const char* kDone = "変換が終了しました。";
 
+// The listed folder moves away and another one, with files of the same
+// names, takes its path: as a folder, or as a link to one.
+void folder_replaced(const std::string& folder, bool by_link) {
+    std::filesystem::rename(folder, folder + "-orig");
+    const std::string other = by_link ? folder + "-elsewhere" : folder;
+    std::filesystem::create_directory(other);
+    for (const auto* n : {"a.txt", "b.txt"}) std::ofstream(other + "/" + n) << "other " << n;
+    if (by_link) std::filesystem::create_directory_symlink(other, folder);
+}
+
 // clang-format off
 const Case kCases[] = {
     {"AllRenamed", Volume::Plain, {"b.txt", "a.txt", "c.txt"}, {"c.txt", "a.txt", "b.txt"}, nullptr, nullptr,
@@ -93,6 +106,23 @@ const Case kCases[] = {
      "書き込みが許可されていません。", {"a.txt", "b.txt"}},
     {"FullVolume", Volume::Full, {"a.txt", "b.txt"}, {}, nullptr, nullptr,
      kDone, {"n01.TXT", "n02.TXT"}},
+    {"FolderReplacedByAnother", Volume::Plain, {"a.txt", "b.txt"}, {},
+     [](const std::string& f) { folder_replaced(f, false); }, nullptr,
+     "パスが見つかりません。", {"a.txt", "b.txt"}},
+    {"FolderReplacedByALinkToAnother", Volume::Plain, {"a.txt", "b.txt"}, {},
+     [](const std::string& f) { folder_replaced(f, true); }, nullptr,
+     "パスが見つかりません。", {"a.txt", "b.txt"}},
+    {"SelectedNameBecameAFolder", Volume::Plain, {"a.txt", "b.txt"}, {"b.txt", "a.txt"},
+     [](const std::string& f) {
+         std::filesystem::create_directory(f + "-elsewhere");
+         std::filesystem::rename(f + "/a.txt", f + "-elsewhere/a.txt");
+         std::filesystem::create_directory(f + "/a.txt");
+     }, nullptr,
+     "ファイルが見つかりません。", {"a.txt", "n01.TXT"}},
+    {"FatNameTheCardRefuses", Volume::Fat, {"a.txt", "b.txt"}, {}, nullptr, nullptr,
+     "ファイル名が不正です。", {"a.txt", "b.txt"}, "n?"},
+    {"FatRootFolderFull", Volume::FatRootFull, {"a.txt"}, {}, nullptr, nullptr,
+     "ディスクの空き容量が不足しています。", {"a.txt"}, "NEWNAME"},
 };
 // clang-format on
 
@@ -104,9 +134,9 @@ TEST_P(FaultMatrix, NoFileIsLostOrReplaced) {
     std::unique_ptr<FatMount> fat;
     TempFolder plain;
     std::string folder = plain.path();
-    if (c.volume == Volume::Fat) {
+    if (c.volume == Volume::Fat || c.volume == Volume::FatRootFull) {
         if (const auto why = fat_unavailable(); !why.empty()) GTEST_SKIP() << why;
-        fat = std::make_unique<FatMount>();
+        fat = std::make_unique<FatMount>("", c.volume == Volume::FatRootFull ? "-r 16" : "");
         ASSERT_TRUE(fat->ok());
         folder = fat->folder().path();
     } else if (c.volume != Volume::Plain) {
@@ -119,6 +149,12 @@ TEST_P(FaultMatrix, NoFileIsLostOrReplaced) {
     for (const auto& n : c.files) std::ofstream(folder + "/" + n) << "content of " << n;
     for (int i = 0; c.volume == Volume::Full && i < 8; ++i)  // fill what is left
         std::ofstream(folder + "/fill" + std::to_string(i)) << std::string(8192, 'x');
+    for (int i = 0; c.volume == Volume::FatRootFull && i < 1000; ++i) {  // every entry
+        const int fd = ::open((folder + "/fill" + std::to_string(i)).c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) break;
+        ::close(fd);
+    }
     if (c.volume == Volume::ReadOnly) {
         ASSERT_TRUE(tmpfs->remount_read_only());
     }
@@ -145,7 +181,7 @@ TEST_P(FaultMatrix, NoFileIsLostOrReplaced) {
         }
     }
     if (c.before_run) c.before_run(folder);
-    const std::vector<std::string> places{folder, folder + "-elsewhere"};
+    const std::vector<std::string> places{folder, folder + "-elsewhere", folder + "-orig"};
     const auto before = content_set(contents(places));
     if (c.during_run) pump.on_run = [&](int n) { c.during_run(folder, n); };
     model.user_edits_text(ControlId::Text2, c.base);
@@ -162,6 +198,7 @@ TEST_P(FaultMatrix, NoFileIsLostOrReplaced) {
     EXPECT_EQ(content_set(contents(places)), before);
     std::error_code ec;
     std::filesystem::remove_all(folder + "-elsewhere", ec);
+    std::filesystem::remove_all(folder + "-orig", ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaultMatrix, ::testing::ValuesIn(kCases),

@@ -53,9 +53,11 @@ class TmpfsMount {
 
 class FatMount {
   public:
-    explicit FatMount(const std::string& base = {}) : dir_(base) {
+    // `mkfs`: more options of mkfs.vfat (for example "-r 16": a root
+    // folder of 16 entries).
+    explicit FatMount(const std::string& base = {}, const std::string& mkfs = {}) : dir_(base) {
         const std::string image = images_.path() + "/fat.img";
-        ok_ = std::system(("truncate -s 4M " + image + " && mkfs.vfat " + image +
+        ok_ = std::system(("truncate -s 4M " + image + " && mkfs.vfat " + mkfs + " " + image +
                            " >/dev/null 2>&1 && fusefat -o rw+ " + image + " " + dir_.path() +
                            " >/dev/null 2>&1")
                               .c_str()) == 0;
