@@ -5,6 +5,7 @@
 // with the reason when the machine cannot give it one.
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -70,6 +71,37 @@ class FatMount {
 
   private:
     TempFolder images_;
+    TempFolder dir_;
+    bool ok_ = false;
+};
+
+inline std::string bindfs_unavailable() {
+    if (geteuid() != 0) return "needs root to mount";
+    if (access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse";
+    for (const auto* p : {"bindfs", "fusermount"})
+        if (!have_program(p)) return std::string("no ") + p;
+    return "";
+}
+
+// A FUSE file system that refuses RENAME_NOREPLACE but makes hard links:
+// a folder mounted again through bindfs, open to every user.
+class BindfsMount {
+  public:
+    BindfsMount() {
+        chmod(source_.path().c_str(), 0755);
+        chmod(dir_.path().c_str(), 0755);
+        ok_ = std::system(("bindfs -o allow_other " + source_.path() + " " + dir_.path() +
+                           " >/dev/null 2>&1")
+                              .c_str()) == 0;
+    }
+    ~BindfsMount() {
+        if (ok_) std::system(("fusermount -u " + dir_.path() + " 2>/dev/null").c_str());
+    }
+    bool ok() const { return ok_; }
+    const TempFolder& folder() const { return dir_; }
+
+  private:
+    TempFolder source_;
     TempFolder dir_;
     bool ok_ = false;
 };
