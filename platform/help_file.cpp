@@ -4,7 +4,8 @@
 
 namespace kronabel {
 
-std::optional<NativePath> find_help_file(const std::string& name, const NativePath& program_folder) {
+std::optional<NativePath> find_help_file(const std::string& name,
+                                         const NativePath& program_folder) {
     const NativePath data_folder = program_folder.parent_path() / "share" / "kronabel";
     for (const auto& folder : {program_folder, data_folder}) {
         std::error_code ec;

@@ -250,7 +250,7 @@ bool recover_interrupted_rename(const std::string& path) {
             if (folder.move(temp, target) != 0) folder.move(temp, other);
             break;
     }
-    RenameJournal{path};  // opening and closing it empties it
+    RenameJournal::clear(path);
     return true;
 }
 

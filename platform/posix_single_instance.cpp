@@ -58,12 +58,15 @@ SingleInstance::SingleInstance(const std::string& scope) {
     const auto places = scope.empty() ? private_places() : std::vector<std::string>{scope};
     // The lock is taken in every place that can hold it, so that two
     // starts that see different places (one with a runtime folder, one
-    // without) still meet in one of them.
+    // without) still meet in one of them. All take them in the same order
+    // and give up at the first that is held, so that of two racing starts
+    // one always runs.
     for (const auto& place : places) {
         mkdir(place.c_str(), 0700);  // where it is missing; an existing one is checked below
         const int dir = open_private_folder(place);
         if (dir < 0) continue;
-        const int fd = openat(dir, "kronabel.lock", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd =
+            openat(dir, "kronabel.lock", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         ::close(dir);
         if (fd < 0) continue;
         struct stat st {};
@@ -72,9 +75,14 @@ SingleInstance::SingleInstance(const std::string& scope) {
             continue;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            busy_ = busy_ || errno == EWOULDBLOCK;
+            const bool held = errno == EWOULDBLOCK;
             ::close(fd);
-            continue;
+            if (!held) continue;
+            busy_ = true;
+            for (const int taken : fds_) ::close(taken);
+            fds_.clear();
+            folders_.clear();
+            return;
         }
         fds_.push_back(fd);
         folders_.push_back(place);

@@ -74,6 +74,11 @@ void RenameJournal::end() {
     append(std::string{kEnd, '\0'});
 }
 
+void RenameJournal::clear(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) ::close(fd);
+}
+
 std::optional<PendingRename> RenameJournal::pending(const std::string& path) {
     const auto fields = read_fields(path);
     std::optional<PendingRename> found;

@@ -41,6 +41,8 @@ class RenameJournal {
 
     // The rename the journal at `path` holds unfinished, if any.
     static std::optional<PendingRename> pending(const std::string& path);
+    // Empties the journal at `path`.
+    static void clear(const std::string& path);
 
   private:
     void append(const std::string& record);
