@@ -67,29 +67,20 @@ void MainWindow::change_abc() {
     if (stopped) return;
     if (p_.dialogs.show(kConfirmRun) != Answer::Yes) return;
 
-    begin_run();
-    set_visible(ControlId::Text1, true);
-    const auto renamer = p_.file_system.open_for_renaming(with_trailing_separator(s_.File1.path));
+    const auto renamer = begin_renaming();
     for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = kFirstLetter;
-    const auto rename_item = [&](std::size_t l, const std::string& group) {
-        const NativePath old_name = s_.List2.items[l];
-        const std::string new_name = sequence_name(s_.base_name, group, s_.ext_pattern);
-        const int error = renamer->rename(old_name, native_name(new_name));
-        if (error) fail_run(error);
-        return std::pair{error, new_name + text::kProgressArrow + display_name(old_name)};
+    const auto new_name = [&] {
+        return sequence_name(s_.base_name, letter_group(), s_.ext_pattern);
     };
-    if (rename_item(0, "aaa").first) return;
+    // The first file gets no progress line, and no events run after it.
+    if (!rename_one(*renamer, s_.List2.items[0], new_name())) return;
     for (std::size_t l = 1; l < n && l < s_.List2.items.size(); ++l) {
         advance_letters();
-        const auto [error, progress] = rename_item(l, letter_group());
-        if (error) return;
-        set_text(ControlId::Text1, progress);
-        p_.event_pump.run_pending();
-        if (stop_requested()) break;
+        const NativePath old_name = s_.List2.items[l];
+        const std::string name = new_name();
+        if (!rename_one(*renamer, old_name, name) || !show_progress(old_name, name)) return;
     }
-    if (!stop_requested()) p_.dialogs.show(kRunFinished);
-    run_reset();
-    end_run();
+    finish_run();
 }
 
 }  // namespace kronabel

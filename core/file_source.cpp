@@ -1,5 +1,6 @@
 // The drive, folder and pattern choice, and the candidate and selection
 // lists.
+#include "error_number.h"
 #include "main_window.h"
 #include "messages.h"
 #include "pattern_table.h"
@@ -25,7 +26,8 @@ void MainWindow::Drive1_Change() {
 }
 
 void MainWindow::drive_failure(int error) {
-    p_.dialogs.show(Message{error == 68 ? p_.error_texts.text(error) : text::kUnknownError});
+    p_.dialogs.show(Message{error == kErrorDeviceUnavailable ? p_.error_texts.text(error)
+                                                             : text::kUnknownError});
     // Selecting the drive of the folder still shown runs Drive1 Change for
     // it, which lists that folder again.
     set_drive(s_.Dir1.path);

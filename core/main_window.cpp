@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "centring.h"
@@ -19,57 +21,67 @@ MainWindow::MainWindow(Platform platform) : p_(platform) {
 
 // --- Control access -------------------------------------------------------
 
+namespace {
+
+// The controls of one kind in the state, by name. A name that is not of
+// that kind is a fault of the caller: it stops the program rather than
+// answering with some other control.
+template <typename Control, std::size_t N>
+Control& control_in(MainWindowState& s,
+                    const std::array<std::pair<ControlId, Control MainWindowState::*>, N>& table,
+                    ControlId id) {
+    for (const auto& [name, member] : table)
+        if (name == id) return s.*member;
+    std::fprintf(stderr, "kronabel: control %d is not of this kind\n", static_cast<int>(id));
+    std::abort();
+}
+
+using S = MainWindowState;
+using C = ControlId;
+constexpr std::array<std::pair<C, TextBox S::*>, 6> kTextBoxes = {{
+    {C::Text1, &S::Text1},
+    {C::Text2, &S::Text2},
+    {C::Text3, &S::Text3},
+    {C::Text4, &S::Text4},
+    {C::Text5, &S::Text5},
+    {C::Text6, &S::Text6},
+}};
+constexpr std::array<std::pair<C, ListBox S::*>, 2> kListBoxes = {{
+    {C::List1, &S::List1},
+    {C::List2, &S::List2},
+}};
+constexpr std::array<std::pair<C, Label S::*>, 5> kLabels = {{
+    {C::Label1, &S::Label1},
+    {C::Label2, &S::Label2},
+    {C::Label3, &S::Label3},
+    {C::Label5, &S::Label5},
+    {C::Label8, &S::Label8},
+}};
+constexpr std::array<std::pair<C, MenuItem S::*>, 6> kMenuItems = {{
+    {C::keta_2, &S::keta_2},
+    {C::keta_3, &S::keta_3},
+    {C::keta_4, &S::keta_4},
+    {C::keta_5, &S::keta_5},
+    {C::keta_auto, &S::keta_auto},
+    {C::set_dat, &S::set_dat},
+}};
+
+}  // namespace
+
 TextBox& MainWindow::writable_text_box(ControlId box) {
-    switch (box) {
-        case ControlId::Text1:
-            return s_.Text1;
-        case ControlId::Text2:
-            return s_.Text2;
-        case ControlId::Text3:
-            return s_.Text3;
-        case ControlId::Text4:
-            return s_.Text4;
-        case ControlId::Text5:
-            return s_.Text5;
-        default:
-            return s_.Text6;
-    }
+    return control_in(s_, kTextBoxes, box);
 }
 
 ListBox& MainWindow::list_box(ControlId list) {
-    return list == ControlId::List1 ? s_.List1 : s_.List2;
+    return control_in(s_, kListBoxes, list);
 }
 
 Label& MainWindow::writable_label(ControlId id) {
-    switch (id) {
-        case ControlId::Label1:
-            return s_.Label1;
-        case ControlId::Label2:
-            return s_.Label2;
-        case ControlId::Label3:
-            return s_.Label3;
-        case ControlId::Label5:
-            return s_.Label5;
-        default:
-            return s_.Label8;
-    }
+    return control_in(s_, kLabels, id);
 }
 
 MenuItem& MainWindow::writable_menu_item(ControlId item) {
-    switch (item) {
-        case ControlId::keta_2:
-            return s_.keta_2;
-        case ControlId::keta_3:
-            return s_.keta_3;
-        case ControlId::keta_4:
-            return s_.keta_4;
-        case ControlId::keta_5:
-            return s_.keta_5;
-        case ControlId::keta_auto:
-            return s_.keta_auto;
-        default:
-            return s_.set_dat;
-    }
+    return control_in(s_, kMenuItems, item);
 }
 
 const TextBox& MainWindow::text_box(ControlId box) const {

@@ -114,7 +114,14 @@ class MainWindow {
     void centre();
     void drive_failure(int error);
 
-    // The renaming of one run, shared by both patterns.
+    // The renaming of one run, shared by both patterns: begin, rename the
+    // files one by one and show the progress after each (either returns
+    // false once the run has ended, by a failure or a held close), finish.
+    std::unique_ptr<FolderRenamer> begin_renaming();
+    bool rename_one(FolderRenamer& renamer, const NativePath& old_name,
+                    const std::string& new_name);
+    bool show_progress(const NativePath& old_name, const std::string& new_name);
+    void finish_run();
     void begin_run();
     void end_run();
     void fail_run(int error);

@@ -10,8 +10,8 @@
 namespace kronabel {
 
 // The main window's variables and the control values its logic reads and
-// writes. Counts and numbers are wider than the 16 bits the classic
-// program used; nothing else depends on their width.
+// writes. Counts and numbers are at least 32 bits wide, so that a folder of
+// any size lists and numbers whole; nothing else depends on their width.
 struct MainWindowState {
     // Variables.
     std::string base_name;

@@ -150,23 +150,23 @@ void PosixDrives::set_current_folder(const NativePath& folder) {
 
 int PosixDrives::change_current_drive(const Drive& drive) {
     struct stat root {};
-    if (stat(drive.root.c_str(), &root) != 0) return 68;
+    if (stat(drive.root.c_str(), &root) != 0) return kErrorDeviceUnavailable;
     // A volume that is no longer mounted has left an ordinary folder
     // behind, on the device of its parent.
     if (drive.root.native() != "/") {
         struct stat parent {};
         if (stat(drive.root.parent_path().c_str(), &parent) == 0 && parent.st_dev == root.st_dev)
-            return 68;
+            return kErrorDeviceUnavailable;
     }
     NativePath folder = current_folder(drive);
     if (chdir(folder.c_str()) != 0) {
         const int err = errno;
         if (err == ENODEV || err == ENXIO || err == ENOMEDIUM || err == EIO || err == ESTALE)
-            return 68;
+            return kErrorDeviceUnavailable;
         if (err != ENOENT && err != ENOTDIR) return error_number_from_errno(err);
         // The folder kept for the drive is gone: land on its root.
         folder = drive.root;
-        if (chdir(folder.c_str()) != 0) return 68;
+        if (chdir(folder.c_str()) != 0) return kErrorDeviceUnavailable;
         current_folders_[drive.root.native()] = folder;
     }
     current_ = drive;

@@ -21,7 +21,7 @@ constexpr std::array<std::pair<int, int>, 24> kFromErrno = {{
 int error_number_from_errno(int err) {
     for (const auto& [e, number] : kFromErrno)
         if (e == err) return number;
-    return 75;
+    return kErrorPathFileAccess;
 }
 
 }  // namespace kronabel

@@ -29,7 +29,7 @@ constexpr std::array<std::pair<unsigned long, int>, 22> kFromWin32 = {{
 int error_number_from_win32(unsigned long code) {
     for (const auto& [c, number] : kFromWin32)
         if (c == code) return number;
-    return 75;
+    return kErrorPathFileAccess;
 }
 
 }  // namespace kronabel

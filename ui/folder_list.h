@@ -7,7 +7,7 @@
 
 namespace kronabel {
 
-// The classic folder list: the drive's root as the top line, the folders
+// A folder list: the drive's root as the top line, the folders
 // down to the current one, then the current folder's subfolders. A double
 // click or Enter opens a folder.
 class FolderList final : public QListWidget {

@@ -1,0 +1,88 @@
+// What every renaming run shares: the start button, the begin and the end
+// of a run, the step of one file, the handling of a failed rename and the
+// run reset.
+#include "main_window.h"
+#include "messages.h"
+#include "run_messages.h"
+#include "utf8.h"
+
+namespace kronabel {
+
+void MainWindow::Command4_Click() {
+    s_.base_name = trim_trailing_spaces(s_.base_name);
+    s_.start_no = trim_trailing_spaces(s_.start_no);
+    if (s_.List2.items.empty()) {
+        p_.dialogs.show(Message{text::kNoFileSelected});
+        set_focus(ControlId::Text2);
+        return;
+    }
+    empty_previews();
+    if (s_.Option1.value)
+        change_suu();
+    else if (s_.Option2.value)
+        change_abc();
+}
+
+std::unique_ptr<FolderRenamer> MainWindow::begin_renaming() {
+    begin_run();
+    set_visible(ControlId::Text1, true);
+    return p_.file_system.open_for_renaming(with_trailing_separator(s_.File1.path));
+}
+
+bool MainWindow::rename_one(FolderRenamer& renamer, const NativePath& old_name,
+                            const std::string& new_name) {
+    if (const int error = renamer.rename(old_name, native_name(new_name))) {
+        fail_run(error);
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::show_progress(const NativePath& old_name, const std::string& new_name) {
+    set_text(ControlId::Text1, new_name + text::kProgressArrow + display_name(old_name));
+    p_.event_pump.run_pending();
+    if (stop_requested()) {
+        finish_run();
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::finish_run() {
+    if (!stop_requested()) p_.dialogs.show(kRunFinished);
+    run_reset();
+    end_run();
+}
+
+void MainWindow::run_reset() {
+    for (const auto box :
+         {ControlId::Text1, ControlId::Text2, ControlId::Text3, ControlId::Text4, ControlId::Text6})
+        set_text(box, "");
+    set_visible(ControlId::Text1, false);
+    clear_list(ControlId::List1);
+    clear_list(ControlId::List2);
+    write_count_labels();
+}
+
+void MainWindow::begin_run() {
+    running_ = true;
+    if (observer_) observer_->run_state_changed(true);
+}
+
+void MainWindow::end_run() {
+    running_ = false;
+    if (observer_) observer_->run_state_changed(false);
+    // A close requested during the run is carried out now that it is over.
+    if (close_held_) {
+        close_held_ = false;
+        owari_Click();
+    }
+}
+
+void MainWindow::fail_run(int error) {
+    p_.dialogs.show(Message{p_.error_texts.text(error)});
+    run_reset();
+    end_run();
+}
+
+}  // namespace kronabel
