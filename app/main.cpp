@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/application.h"
 #include "core/messages.h"
 #include "platform/rename_journal.h"
 #include "platform/single_instance.h"
-#include "ui/application.h"
 #include "ui/qt_platform.h"
 
 int main(int argc, char** argv) {

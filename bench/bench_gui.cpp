@@ -2,10 +2,10 @@
 // bare renameat2 loop, and "→" with 32,767 names against 4,096 names.
 #include <QApplication>
 
+#include "app/application.h"
 #include "bench_util.h"
 #include "platform/posix_drives.h"
 #include "quiet_platform.h"
-#include "ui/application.h"
 
 using namespace kronabel;
 using namespace kronabel::bench;

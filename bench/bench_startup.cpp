@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/application.h"
 #include "bench_util.h"
 #include "platform/single_instance.h"
-#include "ui/application.h"
 
 extern char** environ;
 

@@ -24,6 +24,8 @@ class FileSystem {
     // display order. A folder that cannot be listed lists as empty.
     virtual std::vector<NativePath> list_files(const NativePath& folder,
                                                const std::string& pattern) = 0;
+    // The folder's visible subfolders, in display order.
+    virtual std::vector<NativePath> list_subfolders(const NativePath& folder) = 0;
     // `folder_path` ends with the native separator. Never fails here: a
     // folder that cannot be opened fails each rename instead.
     virtual std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) = 0;

@@ -20,6 +20,9 @@ class PosixFileSystem final : public FileSystem {
     explicit PosixFileSystem(std::string journal = {}) : journal_(std::move(journal)) {}
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override;
+    std::vector<NativePath> list_subfolders(const NativePath& folder) override {
+        return kronabel::list_subfolders(folder);
+    }
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
 
   private:

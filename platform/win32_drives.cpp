@@ -58,12 +58,14 @@ void Win32Drives::set_current_folder(const NativePath& folder) {
 
 int Win32Drives::change_current_drive(const Drive& drive) {
     // A drive that cannot be used: no medium, no such drive, a lost share.
-    if (GetFileAttributesW(drive.root.c_str()) == INVALID_FILE_ATTRIBUTES) return kErrorDeviceUnavailable;
+    if (GetFileAttributesW(drive.root.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return kErrorDeviceUnavailable;
     NativePath folder = current_folder(drive);
     if (!SetCurrentDirectoryW(folder.c_str())) {
         const DWORD code = GetLastError();
         if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
-            return code == ERROR_NOT_READY ? kErrorDeviceUnavailable : error_number_from_win32(code);
+            return code == ERROR_NOT_READY ? kErrorDeviceUnavailable
+                                           : error_number_from_win32(code);
         // The folder kept for the drive is gone: land on its root.
         folder = drive.root;
         if (!SetCurrentDirectoryW(folder.c_str())) return kErrorDeviceUnavailable;

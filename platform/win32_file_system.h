@@ -13,6 +13,9 @@ class Win32FileSystem final : public FileSystem {
   public:
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override;
+    std::vector<NativePath> list_subfolders(const NativePath& folder) override {
+        return kronabel::list_subfolders(folder);
+    }
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
 };
 

@@ -3,12 +3,12 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "platform/folders.h"
 #include "qt_text.h"
 
 namespace kronabel {
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+FolderList::FolderList(FileSystem& file_system, QWidget* parent)
+    : QListWidget(parent), file_system_(file_system) {
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         emit folder_opened(native_path(item->data(Qt::UserRole).toByteArray()));
@@ -39,7 +39,7 @@ void FolderList::show_folder(const NativePath& folder, const Drive& drive,
         }
     }
     ++depth;
-    for (const auto& sub : list_subfolders(folder)) {
+    for (const auto& sub : file_system_.list_subfolders(folder)) {
         const NativePath full = folder / sub;
         const bool is_drive =
             std::any_of(all_drives.begin(), all_drives.end(),

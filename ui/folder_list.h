@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/drives.h"
+#include "core/file_system.h"
 
 namespace kronabel {
 
@@ -13,7 +14,7 @@ namespace kronabel {
 class FolderList final : public QListWidget {
     Q_OBJECT
   public:
-    explicit FolderList(QWidget* parent = nullptr);
+    explicit FolderList(FileSystem& file_system, QWidget* parent = nullptr);
     // Shows `folder` of `drive`; subfolders that are other drives' roots
     // are reached through the drive list instead.
     void show_folder(const NativePath& folder, const Drive& drive,
@@ -21,6 +22,9 @@ class FolderList final : public QListWidget {
 
   signals:
     void folder_opened(const NativePath& folder);
+
+  private:
+    FileSystem& file_system_;
 };
 
 }  // namespace kronabel

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTimer>
 #include <map>
 
 #include "core/main_window.h"
 #include "file_list_model.h"
+#include "progress_painter.h"
 
 class QAction;
 class QMenu;
@@ -20,11 +19,14 @@ class PatternBox;
 
 // The main window as drawn. Each widget mirrors a control of the window
 // model; each user event runs the model's operation, and the model's
-// reports bring the widgets up to date.
+// reports bring the widgets up to date. Its parts live in files of their
+// own: building the widgets and menus (main_form_build.cpp), the event
+// table (main_form_events.cpp), keeping the widgets in step with the model
+// (main_form_sync.cpp).
 class MainForm final : public QMainWindow, public ModelObserver {
     Q_OBJECT
   public:
-    MainForm(MainWindow& model, Drives& drives, InputBlocker& blocker);
+    MainForm(MainWindow& model, Drives& drives, FileSystem& file_system, InputBlocker& blocker);
     ~MainForm() override;
 
     // The widget of a control, or nullptr (File1 has none).
@@ -35,6 +37,16 @@ class MainForm final : public QMainWindow, public ModelObserver {
     void load();
     // Shows the latest progress line now (before a message box opens).
     void flush_progress();
+
+    // The widget of a control as the kind it is.
+    template <typename W>
+    W* widget(ControlId id) const {
+        auto* w = qobject_cast<W*>(control(id));
+        if (!w)
+            qFatal("kronabel: control %d is not a %s", static_cast<int>(id),
+                   W::staticMetaObject.className());
+        return w;
+    }
 
     void control_changed(ControlId id) override;
     void rows_appended(ControlId list, std::size_t first, std::size_t count) override;
@@ -57,10 +69,10 @@ class MainForm final : public QMainWindow, public ModelObserver {
     void sync_drives();
     void sync_folders();
     void place_window();
-    void progress_changed();
 
     MainWindow& model_;
     Drives& drives_;
+    FileSystem& file_system_;
     InputBlocker& blocker_;
     QWidget* inner_ = nullptr;
     std::map<ControlId, QWidget*> controls_;
@@ -70,10 +82,7 @@ class MainForm final : public QMainWindow, public ModelObserver {
     FileListModel* list2_ = nullptr;
     std::vector<Drive> drive_items_;
     bool syncing_ = false;  // widgets are being brought up to date
-    // The progress line changes after every file of a run; it is painted
-    // at most once a frame, as a screen can show it.
-    QElapsedTimer progress_clock_;
-    QTimer progress_timer_;
+    ProgressPainter progress_;
 };
 
 }  // namespace kronabel

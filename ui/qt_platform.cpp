@@ -14,7 +14,6 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "platform/help_file.h"
 #include "qt_text.h"
 #include "twips.h"
 
@@ -70,8 +69,7 @@ void QtHelpEngine::show_contents(const std::string& file_name) {
     const HWND owner = owner_ ? reinterpret_cast<HWND>(owner_->winId()) : nullptr;
     [[maybe_unused]] const BOOL shown = WinHelpA(owner, ansi.constData(), HELP_CONTENTS, 0);
 #else
-    const auto found =
-        find_help_file(file_name, local_path(QCoreApplication::applicationDirPath()));
+    const auto found = find_(file_name, local_path(QCoreApplication::applicationDirPath()));
     if (found)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(native_bytes(*found))));
 #endif

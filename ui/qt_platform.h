@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+#include "core/native_name.h"
 
 #include "core/dialogs.h"
 #include "core/event_pump.h"
@@ -66,10 +69,16 @@ class QtScreen final : public Screen {
 // in its installed data folder goes to the desktop's default opener.
 class QtHelpEngine final : public HelpEngine {
   public:
+    // Where a help file of that name is, from the folder the program runs
+    // from; none when there is no such file.
+    using Finder = std::function<std::optional<NativePath>(const std::string& name,
+                                                           const NativePath& program_folder)>;
+    explicit QtHelpEngine(Finder find) : find_(std::move(find)) {}
     void set_owner(QWidget* owner) { owner_ = owner; }
     void show_contents(const std::string& file_name) override;
 
   private:
+    Finder find_;
     QPointer<QWidget> owner_;
 };
 

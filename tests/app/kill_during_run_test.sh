@@ -11,8 +11,9 @@ for tool in Xvfb xdotool perl sha256sum; do
 done
 
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/photos"
+# The user's private folders, the lock's places, are the test's own.
+export XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR" "$work/photos"
 for n in $(seq 200 260); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!

@@ -44,8 +44,8 @@ check appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.exa
 for n in $(seq 261 320); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 (cd "$work" && "$root/usr/bin/kronabel" >/dev/null 2>&1 &)
 opened=0

@@ -11,8 +11,9 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The user's private folders, the lock's places, are the test's own.
+export XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
 for n in $(seq 120 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac >/dev/null 2>&1 &
 xvfb=$!

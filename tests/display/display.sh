@@ -21,8 +21,10 @@ for tool in Xvfb openbox xdotool xdpyinfo xprop sha256sum; do
 done
 
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+# The user's private folders, the places of the instance lock, are the
+# test's own, so that it runs beside another instance of the program.
+export XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
 pid= xvfb= wm=
 passed=0 failed=0
 

@@ -117,6 +117,7 @@ class FakeFileSystem final : public FileSystem {
         std::string folder_;
     };
 
+    std::vector<NativePath> list_subfolders(const NativePath&) override { return {}; }
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override {
         // The native separator at the end reads as "/" here.
         std::string folder = key(folder_path);

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "ui/application.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

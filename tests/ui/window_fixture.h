@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/application.h"
 #include "platform/posix_drives.h"
 #include "support/fakes.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
-#include "ui/application.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -5,7 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "fonts.h"
+#include "platform/help_file.h"
+#include "ui/fonts.h"
 
 namespace kronabel {
 
@@ -26,9 +27,10 @@ Application::Application(Options options)
                [this] { form_.flush_progress(); }),
       file_system_(options.rename_journal),
       drives_(options.drives ? std::move(options.drives) : std::make_unique<NativeDrives>()),
+      help_(find_help_file),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
                       screen_}),
-      form_(model_, *drives_, blocker_) {
+      form_(model_, *drives_, file_system_, blocker_) {
     qt_dialogs_.set_parent(&form_);
     windows_.set_main(&form_);
     help_.set_owner(&form_);

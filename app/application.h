@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "app_windows.h"
 #include "core/main_window.h"
-#include "input_blocker.h"
-#include "main_form.h"
 #include "platform/error_numbers.h"
 #include "platform/native_platform.h"
-#include "qt_platform.h"
+#include "ui/app_windows.h"
+#include "ui/input_blocker.h"
+#include "ui/main_form.h"
+#include "ui/qt_platform.h"
 
 namespace kronabel {
 
@@ -16,8 +16,8 @@ namespace kronabel {
 // after the QApplication exists.
 void prepare_application();
 
-// The program: the platform, the window model and the main window, wired
-// together.
+// The program: the native platform, the window model and the main window,
+// wired together.
 class Application {
   public:
     struct Options {
