@@ -23,7 +23,7 @@ AboutWindow::AboutWindow(QWidget* owner)
     setWindowTitle(QStringLiteral("バージョン情報"));
     add_label(kCredits, lines(std::string("\r\n　　") + kRightsNotice + "\r\n\r\n　" + kMaker +
                               "\r\n\r\n" + kWebAddress));
-    add_label(kVersion, QStringLiteral("Ver.1.02"));
+    add_label(kVersion, QStringLiteral(KRONABEL_VERSION_LABEL));
     add_label(kName, lines("クロナ\r\n　　ベル"));
     add_picture("Image1", 360, 1200, 630, 630);
     QPushButton* ok = add_button("Command1", QStringLiteral("Ｏ　Ｋ"), 1680, 2400, 735, 375);

@@ -41,7 +41,11 @@ TEST_P(LetterGroups, LastPreviewIsTheGroupOfTheLastFile) {
 INSTANTIATE_TEST_SUITE_P(Table, LetterGroups,
                          ::testing::Values(Group{1, "aaa"}, Group{2, "aab"}, Group{26, "aaz"},
                                            Group{27, "aba"}, Group{676, "azz"}, Group{677, "baa"},
-                                           Group{17500, "zxb"}));
+                                           Group{17500, "zxb"}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.files) + "_files_end_at_" +
+                                    info.param.last;
+                         });
 
 TEST_F(AlphabeticRunTest, RenamesEveryFileAndShowsProgressFromTheSecond) {
     select(28);

@@ -126,7 +126,10 @@ TEST_P(DriveChangeFails, ReportsAndReturnsToTheDriveShownBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Errors, DriveChangeFails,
                          ::testing::Values(DriveFailure{68, "error 68"},
-                                           DriveFailure{70, "原因不明のエラーが発生しました"}));
+                                           DriveFailure{70, "原因不明のエラーが発生しました"}),
+                         [](const auto& info) {
+                             return "error_" + std::to_string(info.param.error);
+                         });
 
 TEST_F(FileSourceTest, FailingBackDriveReportsTwiceAndStops) {
     drives.fail["/media/card"] = 68;

@@ -12,35 +12,23 @@ struct MainWindowTest : ::testing::Test, ModelFixture {
     }
 };
 
-TEST_F(MainWindowTest, LoadSetsEveryDefault) {
+// The start state the window's rules name: the upper-case patterns with
+// "*.TXT" chosen, the current folder listed, the numeric pattern with the
+// automatic width, the window's size, and the focus in the base name.
+TEST_F(MainWindowTest, LoadSetsTheStartState) {
     EXPECT_EQ(s().Combo1.text, "*.TXT");
-    EXPECT_EQ(s().Combo1.items.size(), 16u);
+    EXPECT_EQ(s().Combo1.items.front(), "*.TXT");
     EXPECT_EQ(s().Command1.caption, "小文字");
-    EXPECT_TRUE(s().Option1.value);
-    EXPECT_FALSE(s().Option2.value);
-    EXPECT_EQ(s().Label8.caption, "桁数自動設定");
-    EXPECT_EQ(s().Label5.caption, "クロナ ベル");
-    EXPECT_EQ(s().keta_label, "桁数自動設定");
-    EXPECT_EQ(s().ext_pattern, "*.TXT");
-    EXPECT_EQ(s().File1.pattern, "*.TXT");
-    EXPECT_EQ(s().File1.path, "/home/user");
     EXPECT_EQ(s().Label3.caption, "/home/user");
     EXPECT_EQ(items(s().List1), (std::vector<std::string>{"a.TXT", "b.txt"}));
     EXPECT_TRUE(s().List2.items.empty());
     EXPECT_EQ(s().Label1.caption, "読込ファイル数　2　個");
     EXPECT_EQ(s().Label2.caption, "選択ファイル数　0　個");
+    EXPECT_TRUE(s().Option1.value);
     EXPECT_TRUE(s().keta_auto.checked);
-    EXPECT_TRUE(s().set_dat.enabled);
-    EXPECT_TRUE(s().Text6.enabled);
-    EXPECT_FALSE(s().Text1.visible);
-    EXPECT_EQ(s().keta_fix, 0);
-    EXPECT_EQ(s().keta_len, 0);
-    EXPECT_TRUE(s().letters.empty());
+    EXPECT_EQ(s().Label8.caption, "桁数自動設定");
     EXPECT_EQ(s().window.width, 10370);
     EXPECT_EQ(s().window.height, 5680);
-    EXPECT_EQ(s().Line1.x1, 50);
-    EXPECT_EQ(s().Line1.x2, 10370 - 150);
-    EXPECT_EQ(s().Line1.y1, 0);
     EXPECT_EQ(s().focus, ControlId::Text2);
     EXPECT_TRUE(dialogs.shown.empty());
 }

@@ -36,8 +36,13 @@ INSTANTIATE_TEST_SUITE_P(EachCharacter, RefusedInName,
                          ::testing::Values(Refused{"ab'", "'"}, Refused{"ab/", "/"},
                                            Refused{"a\\b", "\\"}, Refused{":", ":"},
                                            Refused{"x|y", "|"}, Refused{"\"q", "\""},
-                                           Refused{"a:b|c", ":"},     // pasted, two refused
-                                           Refused{"写真|/", "|"}));  // after full-width text
+                                           Refused{"a:b|c", ":"},    // pasted, two refused
+                                           Refused{"写真|/", "|"}),  // after full-width text
+                         [](const auto& info) {
+                             // The refused character by its code, the row by its place.
+                             return "row_" + std::to_string(info.index) + "_refuses_code_" +
+                                    std::to_string(static_cast<int>(info.param.reported[0]));
+                         });
 
 TEST_F(NameInputsTest, AcceptsEveryOtherCharacter) {
     for (const std::string name : {"a*?<>", "  sp ", "写真　", "ＡＢ"}) {

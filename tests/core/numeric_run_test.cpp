@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         Width{10, 0, "5", "p005.TXT", "p014.TXT"}, Width{99, 2, "", "p01.TXT", "p99.TXT"},
         Width{15, 3, "", "p001.TXT", "p015.TXT"}, Width{5, 2, "95", "p95.TXT", "p99.TXT"},
         Width{2, 0, "99999", "p0099999.TXT", "p0100000.TXT"},
-        Width{3, 0, "0", "p01.TXT", "p03.TXT"}, Width{3, 5, "00000", "p00001.TXT", "p00003.TXT"}));
+        Width{3, 0, "0", "p01.TXT", "p03.TXT"}, Width{3, 5, "00000", "p00001.TXT", "p00003.TXT"}),
+    [](const auto& info) {
+        const Width& w = info.param;
+        return std::to_string(w.files) + "_files_" +
+               (w.fix ? "fixed_" + std::to_string(w.fix) : std::string("auto")) + "_from_" +
+               (w.start.empty() ? "empty" : w.start);
+    });
 
 struct TooFew {
     int files;
@@ -80,7 +86,10 @@ TEST_P(NumericTooFewDigits, RefusesAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumericTooFewDigits,
-                         ::testing::Values(TooFew{100, ""}, TooFew{6, "95"}));
+                         ::testing::Values(TooFew{100, ""}, TooFew{6, "95"}), [](const auto& info) {
+                             return std::to_string(info.param.files) + "_files_from_" +
+                                    (info.param.start.empty() ? "1" : info.param.start);
+                         });
 
 TEST_F(NumericRunTest, WholeRunRenamesInListOrderAndResets) {
     fs.add("/home/user", {"c.jpg", "a.jpg", "b.JPG"});

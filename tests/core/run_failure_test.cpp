@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Failure{false, 1, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
                       Failure{false, 3, {"c.txt", "d.txt", "e.txt", "n01.TXT", "n02.TXT"}},
                       Failure{true, 1, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
-                      Failure{true, 3, {"c.txt", "d.txt", "e.txt", "naaa.TXT", "naab.TXT"}}));
+                      Failure{true, 3, {"c.txt", "d.txt", "e.txt", "naaa.TXT", "naab.TXT"}}),
+    [](const auto& info) {
+        return std::string(info.param.letters ? "letters" : "numbers") + "_fails_at_file_" +
+               std::to_string(info.param.at);
+    });
 
 TEST_F(RunFailureTest, TargetHeldBySelectedFileNotYetRenamedFails) {
     fs.folders.clear();

@@ -14,12 +14,29 @@ TEST(ErrorNumbers, MapErrnoToRunTimeErrors) {
     for (const auto& [err, number] : table) EXPECT_EQ(error_number_from_errno(err), number) << err;
 }
 
-TEST(ErrorNumbers, EveryNumberHasAJapaneseText) {
-    EXPECT_EQ(standard_error_text(53), "ファイルが見つかりません。");
-    EXPECT_EQ(standard_error_text(58), "既に同じ名前のファイルが存在します。");
-    for (int n : {52, 55, 57, 61, 68, 70, 71, 74, 75, 76, 31036, 31037})
-        EXPECT_FALSE(standard_error_text(n).empty());
-    EXPECT_NE(standard_error_text(1234).find("1234"), std::string::npos);
+// The messages a run or a drive change shows, word for word.
+TEST(ErrorNumbers, TheTextsARunShows) {
+    const std::pair<int, const char*> texts[] = {{52, "ファイル名が不正です。"},
+                                                 {53, "ファイルが見つかりません。"},
+                                                 {58, "既に同じ名前のファイルが存在します。"},
+                                                 {61, "ディスクの空き容量が不足しています。"},
+                                                 {68, "デバイスが使用できません。"},
+                                                 {70, "書き込みが許可されていません。"},
+                                                 {76, "パスが見つかりません。"}};
+    for (const auto& [number, text] : texts) EXPECT_EQ(standard_error_text(number), text) << number;
+}
+
+// Every number the platform can report has a text of its own, never the
+// generic one; an unknown number still shows itself.
+TEST(ErrorNumbers, EveryNumberThePlatformReportsHasItsOwnText) {
+    const std::string generic = standard_error_text(1234);
+    EXPECT_NE(generic.find("1234"), std::string::npos);
+    for (int err = 1; err < 134; ++err) {
+        const int number = error_number_from_errno(err);
+        const std::string text = standard_error_text(number);
+        EXPECT_EQ(text.find(std::to_string(number)), std::string::npos)
+            << "errno " << err << " gives " << number << ", which has no text: " << text;
+    }
 }
 
 }  // namespace
