@@ -6,8 +6,26 @@
 namespace kronabel {
 
 namespace {
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+
+// The value of the digit at `s[i]` (0-9) and its length in bytes, or -1:
+// the half-width digits and the full-width ones (U+FF10 to U+FF19, which
+// Japanese names often carry) count alike.
+struct Digit {
+    int value;
+    std::size_t length;
+};
+Digit digit_at(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= '0' && c <= '9') return {c - '0', 1};
+    if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
+        const auto last = static_cast<unsigned char>(s[i + 2]);
+        if (last >= 0x90 && last <= 0x99) return {last - 0x90, 3};
+    }
+    return {-1, 1};
+}
+
+bool is_digit(std::string_view s, std::size_t i) {
+    return digit_at(s, i).value >= 0;
 }
 
 unsigned char fold(char c) {
@@ -15,24 +33,31 @@ unsigned char fold(char c) {
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 
+// The significant digits of the digit run at `i` (leading zeros left
+// out), as '0'-'9'; moves `i` past the run.
+std::string digit_run(std::string_view s, std::size_t& i) {
+    std::string digits;
+    for (Digit d = digit_at(s, i); i < s.size() && d.value >= 0;
+         d = i < s.size() ? digit_at(s, i) : Digit{-1, 1}) {
+        if (d.value != 0 || !digits.empty()) digits += static_cast<char>('0' + d.value);
+        i += d.length;
+    }
+    return digits;
+}
+
 // Compares two digit runs by value; returns <0, 0 or >0 and moves both
 // positions past their runs.
 int compare_numbers(std::string_view a, std::size_t& i, std::string_view b, std::size_t& j) {
-    while (i < a.size() && a[i] == '0') ++i;
-    while (j < b.size() && b[j] == '0') ++j;
-    const std::size_t start_a = i, start_b = j;
-    while (i < a.size() && is_digit(a[i])) ++i;
-    while (j < b.size() && is_digit(b[j])) ++j;
-    const std::size_t len_a = i - start_a, len_b = j - start_b;
-    if (len_a != len_b) return len_a < len_b ? -1 : 1;
-    return a.substr(start_a, len_a).compare(b.substr(start_b, len_b));
+    const std::string x = digit_run(a, i), y = digit_run(b, j);
+    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+    return x.compare(y);
 }
 }  // namespace
 
 bool natural_less(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (is_digit(a[i]) && is_digit(b[j])) {
+        if (is_digit(a, i) && is_digit(b, j)) {
             if (const int c = compare_numbers(a, i, b, j)) return c < 0;
             continue;
         }
@@ -51,19 +76,18 @@ namespace {
 template <typename Out>
 void write_key(std::string_view name, Out out) {
     for (std::size_t i = 0; i < name.size();) {
-        if (!is_digit(name[i])) {
+        if (!is_digit(name, i)) {
             if (!out(static_cast<char>(fold(name[i++])))) return;
             continue;
         }
         // A digit run: a marker that sorts as a digit does against any
         // other character, one more than its count of significant digits
         // (never a NUL), the digits.
-        while (i < name.size() && name[i] == '0') ++i;
-        const std::size_t start = i;
-        while (i < name.size() && is_digit(name[i])) ++i;
-        if (!out('0') || !out(static_cast<char>(std::min<std::size_t>(i - start, 254) + 1))) return;
-        for (std::size_t d = start; d < i; ++d)
-            if (!out(name[d])) return;
+        const std::string digits = digit_run(name, i);
+        if (!out('0') || !out(static_cast<char>(std::min<std::size_t>(digits.size(), 254) + 1)))
+            return;
+        for (const char d : digits)
+            if (!out(d)) return;
     }
 }
 }  // namespace

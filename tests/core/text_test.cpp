@@ -41,13 +41,35 @@ TEST(NaturalOrder, SortsAsAFileManagerDoes) {
                                         "IMG_9.JPG", "img_9.jpg", "IMG_010.JPG", "IMG_10.JPG"}));
 }
 
+// Full-width digits count as the digits they are, mixed with half-width
+// ones in one name or across names.
+TEST(NaturalOrder, FullWidthDigitsCountAsDigits) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> rows = {
+        {{"写真１０.jpg", "写真２.jpg", "写真９.jpg", "写真１.jpg"},
+         {"写真１.jpg", "写真２.jpg", "写真９.jpg", "写真１０.jpg"}},
+        {{"写真10.jpg", "写真９.jpg", "写真2.jpg", "写真１１.jpg"},
+         {"写真2.jpg", "写真９.jpg", "写真10.jpg", "写真１１.jpg"}},
+        {{"p１0", "p9", "p０９"}, {"p9", "p０９", "p１0"}},  // a run of both widths
+        {{"第１２話", "第３話", "第１話"}, {"第１話", "第３話", "第１２話"}},
+        {{"ａ１", "ａ"}, {"ａ", "ａ１"}},  // full-width letters are no digits
+    };
+    for (const auto& [given, ordered] : rows) {
+        auto names = given;
+        std::sort(names.begin(), names.end(), natural_less);
+        EXPECT_EQ(names, ordered) << ordered.back();
+        names = given;
+        natural_sort(names);
+        EXPECT_EQ(names, ordered) << ordered.back();
+    }
+}
+
 TEST(NaturalOrder, SortingByKeysGivesTheSameOrder) {
     std::vector<std::string> names = {
         "",    "0",   "00", "a0",   "a00b",         "A0b",        "x9",
         "x09", "x10", "x",  "x.",   "x/",           "x:",         "Z",
         "_",   "~1",  "1~", "\xE9", "file001.jpeg", "file1.jpeg", "FILE1.JPEG"};
     std::uint32_t seed = 12345;
-    const std::string alphabet = "0019aAbB._-~\xE3";
+    const std::string alphabet = "0019aAbB._-~\xE3\xEF\xBC\x91\x90";
     for (int i = 0; i < 400; ++i) {
         std::string n;
         for (int len = static_cast<int>((seed = seed * 1103515245 + 12345) >> 28); len > 0; --len)
