@@ -39,6 +39,7 @@ enum class ControlId {
     Drive1,      // drive list
     Line1,       // the rule under the menu bar
     Frame1,      // group box "連番パターン選択" around Option1 and Option2
+    modosu,      // ファイル > 元に戻す: undo the last run (modosu = put back)
     owari,       // ファイル > 終了: quit
     set_dat,     // the 設定 menu: the number width
     keta_kotei,  // 設定 > 桁数固定: the submenu of fixed widths

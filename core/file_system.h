@@ -15,6 +15,9 @@ class FolderRenamer {
     // Renames `from` to `to` without ever replacing an existing file.
     // Returns 0, or the run-time error number of the failure.
     virtual int rename(const NativePath& from, const NativePath& to) = 0;
+    // Which folder this is, so that it can be opened again later and
+    // known to be the same one (empty: no way to tell).
+    virtual std::string identity() const { return {}; }
 };
 
 class FileSystem {
@@ -29,6 +32,10 @@ class FileSystem {
     // `folder_path` ends with the native separator. Never fails here: a
     // folder that cannot be opened fails each rename instead.
     virtual std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) = 0;
+    // Opens a folder that a run renamed in once more: every rename fails
+    // (path not found) when it is no longer the folder of `identity`.
+    virtual std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,
+                                                               const std::string& identity) = 0;
 };
 
 }  // namespace kronabel

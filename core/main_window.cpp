@@ -57,13 +57,14 @@ constexpr std::array<std::pair<C, Label S::*>, 5> kLabels = {{
     {C::Label5, &S::Label5},
     {C::Label8, &S::Label8},
 }};
-constexpr std::array<std::pair<C, MenuItem S::*>, 6> kMenuItems = {{
+constexpr std::array<std::pair<C, MenuItem S::*>, 7> kMenuItems = {{
     {C::keta_2, &S::keta_2},
     {C::keta_3, &S::keta_3},
     {C::keta_4, &S::keta_4},
     {C::keta_5, &S::keta_5},
     {C::keta_auto, &S::keta_auto},
     {C::set_dat, &S::set_dat},
+    {C::modosu, &S::modosu},
 }};
 
 }  // namespace
@@ -175,7 +176,9 @@ void MainWindow::set_visible(ControlId box, bool visible) {
 }
 
 void MainWindow::set_enabled(ControlId id, bool enabled) {
-    bool& target = id == ControlId::set_dat ? s_.set_dat.enabled : writable_text_box(id).enabled;
+    bool& target = id == ControlId::set_dat || id == ControlId::modosu
+                       ? writable_menu_item(id).enabled
+                       : writable_text_box(id).enabled;
     if (target == enabled) return;
     target = enabled;
     changed(id);
@@ -329,7 +332,8 @@ void MainWindow::user_opens_folder(const NativePath& folder) {
 void MainWindow::user_clicks(ControlId control) {
     if (running_ || closing_) return;
     using Handler = void (MainWindow::*)();
-    static constexpr std::array<std::pair<ControlId, Handler>, 15> kClicks = {{
+    static constexpr std::array<std::pair<ControlId, Handler>, 16> kClicks = {{
+        {ControlId::modosu, &MainWindow::modosu_Click},
         {ControlId::maindisp, &MainWindow::maindisp_Click},
         {ControlId::Command1, &MainWindow::Command1_Click},
         {ControlId::Command2, &MainWindow::Command2_Click},
@@ -349,6 +353,7 @@ void MainWindow::user_clicks(ControlId control) {
     // The width items cannot be reached while their menu is disabled.
     const bool in_settings = control >= ControlId::keta_kotei && control <= ControlId::keta_auto;
     if (in_settings && !s_.set_dat.enabled) return;
+    if (control == ControlId::modosu && !s_.modosu.enabled) return;
     for (const auto& [id, handler] : kClicks)
         if (id == control) return (this->*handler)();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "main_window_state.h"
 #include "model_observer.h"
@@ -78,6 +81,9 @@ class MainWindow {
     void shift_1(int tugi);
     void run_reset();
 
+    // ファイル > 元に戻す: renames the files of the last run back.
+    void modosu_Click();
+
     void how_to_Click();
     void version_Click();
     void howtouse_Click();
@@ -129,7 +135,18 @@ class MainWindow {
     void advance_letters();
     std::string letter_group() const;
 
+    // The renames of the run in progress, and of the last run that renamed
+    // anything: what 元に戻す puts back. Kept in memory only.
+    struct RunRecord {
+        NativePath folder_path;
+        std::string identity;
+        std::vector<std::pair<NativePath, NativePath>> renamed;  // old, new
+    };
+    void keep_for_undo();
+
     MainWindowState s_;
+    RunRecord this_run_;
+    std::optional<RunRecord> last_run_;
     Platform p_;
     ModelObserver* observer_ = nullptr;
     bool running_ = false;

@@ -45,6 +45,7 @@ struct MainWindowState {
     DirListBox Dir1;
     DriveListBox Drive1;
     Line Line1{1000, 0, 8000, 0};
+    MenuItem modosu{false, false};  // enabled while there is a run to undo
     MenuItem set_dat;
     MenuItem keta_2;
     MenuItem keta_3;

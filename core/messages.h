@@ -17,6 +17,8 @@ inline constexpr const char* kRunFinishedTitle = "変換終了";
 inline constexpr const char* kTooManyFiles =
     "ファイル数が多すぎます．\r\n17500以下にしてください．";
 inline constexpr const char* kProgressArrow = " ←　";
+inline constexpr const char* kConfirmUndo = "変換を元に戻しますか ?";
+inline constexpr const char* kUndoItem = "元に戻す";
 
 inline constexpr const char* kTitle = "クロナ ベル";
 inline constexpr const char* kWidthAuto = "桁数自動設定";

@@ -26,15 +26,31 @@ void MainWindow::Command4_Click() {
 std::unique_ptr<FolderRenamer> MainWindow::begin_renaming() {
     begin_run();
     set_visible(ControlId::Text1, true);
-    return p_.file_system.open_for_renaming(with_trailing_separator(s_.File1.path));
+    // A new run: the one before can no longer be undone.
+    last_run_.reset();
+    set_enabled(ControlId::modosu, false);
+    const NativePath folder_path = with_trailing_separator(s_.File1.path);
+    auto renamer = p_.file_system.open_for_renaming(folder_path);
+    this_run_ = RunRecord{folder_path, renamer->identity(), {}};
+    return renamer;
+}
+
+void MainWindow::keep_for_undo() {
+    if (!this_run_.renamed.empty()) {
+        last_run_ = std::move(this_run_);
+        set_enabled(ControlId::modosu, true);
+    }
+    this_run_ = {};
 }
 
 bool MainWindow::rename_one(FolderRenamer& renamer, const NativePath& old_name,
                             const std::string& new_name) {
-    if (const int error = renamer.rename(old_name, native_name(new_name))) {
+    const NativePath target = native_name(new_name);
+    if (const int error = renamer.rename(old_name, target)) {
         fail_run(error);
         return false;
     }
+    if (old_name.native() != target.native()) this_run_.renamed.emplace_back(old_name, target);
     return true;
 }
 
@@ -49,6 +65,7 @@ bool MainWindow::show_progress(const NativePath& old_name, const std::string& ne
 }
 
 void MainWindow::finish_run() {
+    keep_for_undo();
     if (!stop_requested()) p_.dialogs.show(kRunFinished);
     run_reset();
     end_run();
@@ -80,6 +97,7 @@ void MainWindow::end_run() {
 }
 
 void MainWindow::fail_run(int error) {
+    keep_for_undo();
     p_.dialogs.show(Message{p_.error_texts.text(error)});
     run_reset();
     end_run();

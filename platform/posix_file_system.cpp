@@ -75,4 +75,13 @@ std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePa
     return std::make_unique<PosixFolderRenamer>(folder_path, options);
 }
 
+std::unique_ptr<FolderRenamer> PosixFileSystem::reopen_for_renaming(const NativePath& folder_path,
+                                                                    const std::string& identity) {
+    // An identity that does not read matches no folder.
+    const auto listed = PosixFolderRenamer::parse_identity(identity);
+    return std::make_unique<PosixFolderRenamer>(
+        folder_path,
+        PosixFolderRenamer::Options{journal_, listed ? *listed : FolderIdentity{0, 0}});
+}
+
 }  // namespace kronabel

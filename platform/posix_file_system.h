@@ -24,6 +24,8 @@ class PosixFileSystem final : public FileSystem {
         return kronabel::list_subfolders(folder);
     }
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
+    std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,
+                                                       const std::string& identity) override;
 
   private:
     std::string journal_;

@@ -60,6 +60,23 @@ PosixFolderRenamer::PosixFolderRenamer(const NativePath& folder, Options options
     }
 }
 
+std::string PosixFolderRenamer::identity() const {
+    struct stat st {};
+    if (dir_fd_ < 0 || fstat(dir_fd_, &st) != 0) return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+std::optional<FolderIdentity> PosixFolderRenamer::parse_identity(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    try {
+        return FolderIdentity{static_cast<dev_t>(std::stoull(text.substr(0, colon))),
+                              static_cast<ino_t>(std::stoull(text.substr(colon + 1)))};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 PosixFolderRenamer::~PosixFolderRenamer() {
     if (dir_fd_ >= 0) ::close(dir_fd_);
 }

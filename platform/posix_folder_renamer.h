@@ -35,6 +35,9 @@ class PosixFolderRenamer final : public FolderRenamer {
     PosixFolderRenamer& operator=(const PosixFolderRenamer&) = delete;
 
     int rename(const NativePath& from, const NativePath& to) override;
+    // "device:inode" of the folder.
+    std::string identity() const override;
+    static std::optional<FolderIdentity> parse_identity(const std::string& text);
 
     enum class Method { NoReplace, Link, Placeholder };
     Method method() const { return method_; }

@@ -17,6 +17,11 @@ class Win32FileSystem final : public FileSystem {
         return kronabel::list_subfolders(folder);
     }
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
+    // Windows keeps no identity of a folder here: the path alone.
+    std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,
+                                                       const std::string&) override {
+        return open_for_renaming(folder_path);
+    }
 };
 
 class Win32FolderRenamer final : public FolderRenamer {

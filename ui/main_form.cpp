@@ -61,6 +61,7 @@ void MainForm::load() {
     for (const auto& c : kMainLayout) control_changed(c.id);
     for (const auto& item : kWidthItems) control_changed(item.item);
     control_changed(ControlId::set_dat);
+    control_changed(ControlId::modosu);
     control_changed(ControlId::maindisp);
     control(ControlId::Text2)->setFocus();
 }

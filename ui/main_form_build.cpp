@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "core/messages.h"
 #include "core/width_menu.h"
 #include "drive_box.h"
 #include "file_list_view.h"
@@ -173,6 +174,7 @@ void MainForm::build_menus() {
     };
     QMenu* file_menu = menuBar()->addMenu(QStringLiteral("ファイル"));
     file_menu->setObjectName(QStringLiteral("file_menu"));
+    add(file_menu, ControlId::modosu, text::kUndoItem)->setObjectName(QStringLiteral("modosu"));
     add(file_menu, ControlId::owari, "終了");
 
     settings_menu_ = menuBar()->addMenu(QStringLiteral("設定"));

@@ -131,6 +131,9 @@ void MainForm::control_changed(ControlId id) {
         case ControlId::Dir1:
             sync_folders();
             break;
+        case ControlId::modosu:
+            actions_[id]->setEnabled(s.modosu.enabled);
+            break;
         case ControlId::set_dat:
             settings_menu_->menuAction()->setEnabled(s.set_dat.enabled);
             break;

@@ -57,6 +57,8 @@ class FakeFileSystem final : public FileSystem {
     // rename number (1-based) -> error number returned instead of renaming
     std::map<int, int> fail_at;
     int rename_count = 0;
+    // folder -> how often another folder took its path (its identity)
+    std::map<std::string, int> generation;
     std::vector<std::string> last_listing;  // what list_files returned last
 
     void add(const std::string& folder, const std::vector<std::string>& names) {
@@ -94,8 +96,13 @@ class FakeFileSystem final : public FileSystem {
 
     class Renamer final : public FolderRenamer {
       public:
-        Renamer(FakeFileSystem& fs, std::string folder) : fs_(fs), folder_(std::move(folder)) {}
+        Renamer(FakeFileSystem& fs, std::string folder, bool same = true)
+            : fs_(fs), folder_(std::move(folder)), same_(same) {}
+        std::string identity() const override {
+            return folder_ + "#" + std::to_string(fs_.generation[folder_]);
+        }
         int rename(const NativePath& from, const NativePath& to) override {
+            if (!same_) return 76;
             const int n = ++fs_.rename_count;
             if (auto it = fs_.fail_at.find(n); it != fs_.fail_at.end()) return it->second;
             std::string dir = folder_;
@@ -115,6 +122,7 @@ class FakeFileSystem final : public FileSystem {
       private:
         FakeFileSystem& fs_;
         std::string folder_;
+        bool same_;
     };
 
     std::vector<NativePath> list_subfolders(const NativePath&) override { return {}; }
@@ -124,6 +132,12 @@ class FakeFileSystem final : public FileSystem {
         if (folder.back() == '\\') folder.back() = '/';
         opened_for_renaming.push_back(folder);
         return std::make_unique<Renamer>(*this, folder);
+    }
+    std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,
+                                                       const std::string& identity) override {
+        auto renamer = open_for_renaming(folder_path);
+        const bool same = renamer->identity() == identity;
+        return std::make_unique<Renamer>(*this, opened_for_renaming.back(), same);
     }
 };
 

@@ -1,0 +1,40 @@
+// 元に戻す: the last run that renamed anything, renamed back.
+#include "main_window.h"
+#include "messages.h"
+
+namespace kronabel {
+
+void MainWindow::modosu_Click() {
+    if (!last_run_) return;
+    const Message question{text::kConfirmUndo, kProgramTitle, Buttons::YesNo, Icon::Question,
+                           Answer::No};
+    if (p_.dialogs.show(question) != Answer::Yes) return;
+    // Whatever comes of it, this run is not undone twice.
+    const RunRecord run = std::move(*last_run_);
+    last_run_.reset();
+    set_enabled(ControlId::modosu, false);
+
+    begin_run();
+    set_visible(ControlId::Text1, true);
+    // In the run's own folder only, and only if it is still that folder;
+    // the last renamed first, each back under the name it had, never
+    // replacing a file that took that name since.
+    const auto renamer = p_.file_system.reopen_for_renaming(run.folder_path, run.identity);
+    for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it) {
+        const auto& [old_name, new_name] = *it;
+        if (const int error = renamer->rename(new_name, old_name)) {
+            p_.dialogs.show(Message{p_.error_texts.text(error)});
+            break;
+        }
+        set_text(ControlId::Text1,
+                 display_name(old_name) + text::kProgressArrow + display_name(new_name));
+        p_.event_pump.run_pending();
+        if (stop_requested()) break;
+    }
+    set_text(ControlId::Text1, "");
+    set_visible(ControlId::Text1, false);
+    disp_data1();
+    end_run();
+}
+
+}  // namespace kronabel
