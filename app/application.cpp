@@ -36,6 +36,18 @@ Application::Application(Options options)
     help_.set_owner(&form_);
 }
 
+void Application::open_from_command_line(const NativePath& path) {
+    std::error_code ec;
+    const NativePath absolute = std::filesystem::absolute(path, ec).lexically_normal();
+    const NativePath folder =
+        std::filesystem::is_directory(absolute, ec) || !absolute.has_parent_path()
+            ? absolute
+            : absolute.parent_path();
+    model_.user_opens_folder_from_outside(folder);
+    form_.control_changed(ControlId::Drive1);
+    form_.control_changed(ControlId::Dir1);
+}
+
 void Application::show() {
     form_.load();
     form_.show();

@@ -33,6 +33,9 @@ class Application {
     AppWindows& windows() { return windows_; }
     // Runs maindisp Load and shows the window, not modal.
     void show();
+    // Opens a folder given on the command line, as a drop would: a file
+    // stands for its folder.
+    void open_from_command_line(const NativePath& path);
 
   private:
     InputBlocker blocker_;

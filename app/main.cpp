@@ -1,6 +1,7 @@
 // Kronabel: gives the files of one folder consecutive names.
 #include <QApplication>
 #include <QMessageBox>
+#include <filesystem>
 
 #include "app/application.h"
 #include "core/messages.h"
@@ -30,7 +31,13 @@ int main(int argc, char** argv) {
         kronabel::recover_interrupted_rename(folder + "/rename-journal");
         if (options.rename_journal.empty()) options.rename_journal = folder + "/rename-journal";
     }
+    // `kronabel FOLDER` (as a file manager's "Open with" starts it) starts
+    // in that folder: where the folder can be entered, exactly as if
+    // started there; otherwise as if it were chosen in the folder list.
+    std::error_code ec;
+    const bool in_folder = argc > 1 && (std::filesystem::current_path(argv[1], ec), !ec);
     kronabel::Application kronabel(std::move(options));
     kronabel.show();
+    if (argc > 1 && !in_folder) kronabel.open_from_command_line(argv[1]);
     return QApplication::exec();
 }

@@ -329,6 +329,17 @@ void MainWindow::user_opens_folder(const NativePath& folder) {
     set_dir_path(folder);
 }
 
+void MainWindow::user_opens_folder_from_outside(const NativePath& folder) {
+    if (running_ || closing_) return;
+    const Drive drive = p_.drives.drive_of(folder);
+    if (!(s_.Drive1.drive == drive)) {
+        set_drive(drive);
+        // The drive could not be entered: its message has been shown.
+        if (!(s_.Drive1.drive == drive)) return;
+    }
+    set_dir_path(folder);
+}
+
 void MainWindow::user_clicks(ControlId control) {
     if (running_ || closing_) return;
     using Handler = void (MainWindow::*)();

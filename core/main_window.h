@@ -37,6 +37,10 @@ class MainWindow {
     void user_chooses_pattern(int index);
     void user_chooses_drive(const Drive& drive);
     void user_opens_folder(const NativePath& folder);
+    // A folder given from outside the window (a drop, the command line):
+    // its drive is chosen first, then the folder opened, as the drive list
+    // and the folder list would.
+    void user_opens_folder_from_outside(const NativePath& folder);
     void user_clicks(ControlId control);
     void user_focuses(ControlId control);
     // A request to close the main window. Returns true when the window may

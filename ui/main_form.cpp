@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "core/width_menu.h"
+#include "folder_drop.h"
 #include "input_blocker.h"
 #include "kronabel_icon.h"
 #include "main_layout.h"
@@ -35,6 +36,13 @@ MainForm::MainForm(MainWindow& model, Drives& drives, FileSystem& file_system,
     build_menus();
     connect_events();
     setFixedSize(kInnerWidthPx, kInnerHeightPx + menuBar()->sizeHint().height());
+    // A folder dropped from a file manager opens as if chosen in the lists.
+    auto* drop = new FolderDrop(this, [this](const NativePath& folder) {
+        model_.user_opens_folder_from_outside(folder);
+        sync_drives();
+        sync_folders();
+    });
+    drop->setParent(this);
 }
 
 MainForm::~MainForm() {

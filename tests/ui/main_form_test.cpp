@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QUrl>
 
 #include "window_fixture.h"
 
@@ -316,6 +318,45 @@ TEST(DriveList, AsksForTheDrivesEachTimeItOpens) {
     EXPECT_EQ(box->itemText(2), QStringLiteral("/media/new  [NEW]"));
     EXPECT_EQ(box->currentIndex(), 0);  // still the drive chosen
     box->hidePopup();
+}
+
+}  // namespace
+}  // namespace kronabel::testing
+
+namespace kronabel::testing {
+namespace {
+
+// Drops as a file manager makes them: a list of local file URLs.
+void drop_on(QWidget* target, const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainFormTest, ADroppedFolderOrFileOpensItsFolder) {
+    open({"a.txt"});
+    std::filesystem::create_directories(dir / "scans");
+    dir.write("scans/s1.txt", "1");
+    dir.write("scans/s2.txt", "2");
+    // Onto the base name box: the folder opens, the box takes no text.
+    drop_on(widget(ControlId::Text2), dir / "scans");
+    EXPECT_EQ(shown(ControlId::List1), (Names{"s1.txt", "s2.txt"}));
+    EXPECT_EQ(widget<QLabel>(ControlId::Label3)->text(), QString::fromStdString(dir / "scans"));
+    EXPECT_EQ(widget<QLineEdit>(ControlId::Text2)->text(), QString());
+    EXPECT_TRUE(dialogs.shown.empty());
+    // A file stands for its folder.
+    drop_on(list(ControlId::List2)->viewport(), dir / "a.txt");
+    EXPECT_EQ(shown(ControlId::List1), Names{"a.txt"});
+    // A folder that cannot be opened lists as empty, as choosing it would.
+    drop_on(&app->form(), dir / "gone/");
+    EXPECT_TRUE(shown(ControlId::List1).empty());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The real program started with a folder, as a file manager's "Open with"
+# starts it, and 元に戻す through the menu, on a real display.
+#   open_folder_test.sh PROGRAM
+set -u
+program=$(realpath "$1")
+source "$(dirname "$0")/display.sh"
+display_start
+
+start_with() {  # start_with ARGUMENT: from another folder than $folder
+  (cd "$work" && exec "$program" "$1" >"$work/program.log" 2>&1) &
+  pid=$!
+  main=$(window Kronabel) || { echo "no main window"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  menu=$((HEIGHT - 335))
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  settle 0.3
+}
+
+# The folder given is the one listed: a whole run renames its files.
+make_folder a.TXT b.TXT c.TXT
+start_with "$folder"
+run_all x || true
+check "kronabel FOLDER lists that folder" "a b c" "$(order x)"
+
+# 元に戻す, chosen with the mouse and the keyboard: the files are back.
+click 25 -10   # ファイル
+key Down       # 元に戻す
+key Return
+settle 0.5
+key y          # はい(&Y)
+settle 0.5
+check "undo through the menu puts the names back" "a.TXT b.TXT c.TXT" "$(names)"
+
+# A second start with a folder is refused, and changes nothing.
+(cd "$work" && "$program" "$folder" >/dev/null 2>&1) &
+second=$!
+if window kronabel >/dev/null; then
+  check "a second start with a folder is refused" "refused" "refused"
+  key Return
+else
+  check "a second start with a folder is refused" "refused" "no refusal"
+fi
+wait $second 2>/dev/null
+stop_program
+
+# A folder that cannot be opened: the window opens and shows no message.
+start_with "$work/no such folder"
+settle 0.5
+others=()
+for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+  title=$(xdotool getwindowname "$id" 2>/dev/null)
+  [[ -n $title && $title != Kronabel ]] && others+=("$title")
+done
+check "a folder that cannot be opened shows no message" "" "${others[*]}"
+stop_program
+
+display_summary
