@@ -72,6 +72,20 @@ std::string make_dir(const std::string& path, mode_t mode) {
     return path;
 }
 
+// In a child process: drops to nobody when running as root, and gives the
+// user a fresh home, temporary and runtime folder. Returns the folder that
+// holds them.
+std::string become_a_user_with_private_folders() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    char templ[] = "/tmp/kronabel-lock-XXXXXX";
+    const std::string world = mkdtemp(templ);
+    setenv("HOME", make_dir(world + "/home", 0700).c_str(), 1);
+    setenv("TMPDIR", make_dir(world + "/tmp", 0700).c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    setenv("XDG_RUNTIME_DIR", make_dir(world + "/run", 0700).c_str(), 1);
+    return world;
+}
+
 class LockPlaces : public ::testing::TestWithParam<LockCase> {};
 
 TEST_P(LockPlaces, TwoStartsNeverBothRun) {
@@ -93,13 +107,7 @@ TEST_P(LockPlaces, TwoStartsNeverBothRun) {
     }
     EXPECT_EXIT(
         {
-            if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-            char templ[] = "/tmp/kronabel-lock-XXXXXX";
-            const std::string world = mkdtemp(templ);
-            setenv("HOME", make_dir(world + "/home", 0700).c_str(), 1);
-            setenv("TMPDIR", make_dir(world + "/tmp", 0700).c_str(), 1);
-            unsetenv("XDG_CACHE_HOME");
-            setenv("XDG_RUNTIME_DIR", make_dir(world + "/run", 0700).c_str(), 1);
+            const std::string world = become_a_user_with_private_folders();
             c.setup(world, hostile);
             SingleInstance first;
             SingleInstance second;
@@ -162,13 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SingleInstance, StartsThatSeeDifferentPlacesStillMeet) {
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-            char templ[] = "/tmp/kronabel-lock-XXXXXX";
-            const std::string world = mkdtemp(templ);
-            setenv("HOME", make_dir(world + "/home", 0700).c_str(), 1);
-            setenv("TMPDIR", make_dir(world + "/tmp", 0700).c_str(), 1);
-            unsetenv("XDG_CACHE_HOME");
-            setenv("XDG_RUNTIME_DIR", make_dir(world + "/run", 0700).c_str(), 1);
+            become_a_user_with_private_folders();
             SingleInstance with_runtime;
             unsetenv("XDG_RUNTIME_DIR");
             SingleInstance without;
