@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -357,6 +358,32 @@ TEST_F(MainFormTest, ADroppedFolderOrFileOpensItsFolder) {
     drop_on(&app->form(), dir / "gone/");
     EXPECT_TRUE(shown(ControlId::List1).empty());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace kronabel::testing
+
+namespace kronabel::testing {
+namespace {
+
+// 元に戻す stands above 終了, and can be chosen only after a run renamed.
+TEST_F(MainFormTest, UndoItemFollowsTheRuns) {
+    open({"a.txt", "b.txt"});
+    QAction* undo = app->form().menu_action(ControlId::modosu);
+    QAction* quit = app->form().menu_action(ControlId::owari);
+    const auto file_menu = app->form().findChild<QMenu*>(QStringLiteral("file_menu"))->actions();
+    EXPECT_EQ(file_menu, (QList<QAction*>{undo, quit}));
+    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す"));
+    EXPECT_FALSE(undo->isEnabled());
+    click(ControlId::Command2);
+    type(ControlId::Text2, QStringLiteral("n"));
+    click(ControlId::Command4);
+    EXPECT_EQ(dir.names(), (Names{"n01.TXT", "n02.TXT"}));
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(dir.names(), (Names{"a.txt", "b.txt"}));
+    EXPECT_EQ(shown(ControlId::List1), (Names{"a.txt", "b.txt"}));
+    EXPECT_FALSE(undo->isEnabled());
 }
 
 }  // namespace
