@@ -176,6 +176,11 @@ int run_driver(const std::string& prefix, const std::string& args) {
 class KillAtEverySystemCall : public ::testing::TestWithParam<Volume> {};
 
 TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own start-up makes hundreds of the calls counted here
+    // before the driver's first rename; the plain build tries every point.
+    GTEST_SKIP() << "run in the build without sanitizers";
+#endif
     if (!have_program("strace")) GTEST_SKIP() << "no strace";
     Volumes v;
     if (auto why = v.open(GetParam()); !why.empty()) GTEST_SKIP() << why;
