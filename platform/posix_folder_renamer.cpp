@@ -1,12 +1,11 @@
 #include "posix_folder_renamer.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <set>
+#include <exception>
 #include <string>
 #include <string_view>
 
