@@ -72,10 +72,25 @@ fi
 
 # Another user gets an instance of their own beside this one.
 if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-  (cd /tmp && env -u XDG_RUNTIME_DIR TMPDIR=/tmp \
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$program") >/dev/null 2>&1 &
-  pids+=($!)
-  if [[ $(wait_for Kronabel 2) == 2 ]]; then
+  # A copy the other user can run, wherever the build is.
+  shared=$(mktemp -d)
+  chmod 755 "$shared"
+  cp "$program" "$shared/kronabel" && chmod 755 "$shared/kronabel"
+  (cd /tmp && exec env -u XDG_RUNTIME_DIR -u HOME TMPDIR=/tmp \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$shared/kronabel") >/dev/null 2>&1 &
+  other=$!
+  pids+=($other)
+  # Its own main window, told apart by the process that shows it.
+  theirs=0
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --pid "$other" 2>/dev/null); do
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == Kronabel ]] && theirs=1
+    done
+    ((theirs)) && break
+    sleep 0.2
+  done
+  rm -rf "$shared"
+  if ((theirs)) && [[ $(shown Kronabel) == 2 ]]; then
     echo "a second user: an instance of their own"
   else
     echo "a second user got no instance of their own"; fail=1

@@ -278,7 +278,11 @@ TEST(ProtectedHardLinks, AFileOfAnotherUserDoesNotSwitchLinksOff) {
         }
     }
     const std::string out = runtime / "out";
-    std::system(("runuser -u nobody -- " RENAME_DRIVER " run '' " + folder +
+    // A copy of the driver the other user can run, wherever the build is.
+    const std::string driver = runtime / "rename_driver";
+    std::filesystem::copy_file(RENAME_DRIVER, driver);
+    chmod(driver.c_str(), 0755);
+    std::system(("runuser -u nobody -- " + driver + " run '' " + folder +
                  " a.txt n01.TXT b.txt n02.TXT c.txt n03.TXT > " + out + " 2>&1")
                     .c_str());
     std::ifstream result(out);
