@@ -25,7 +25,7 @@ Application::Application() : Application(Options{}) {}
 Application::Application(Options options)
     : dialogs_(options.dialogs ? *options.dialogs : qt_dialogs_,
                [this] { form_.flush_progress(); }),
-      file_system_(options.rename_journal),
+      file_system_(options.journal_folder),
       drives_(options.drives ? std::move(options.drives) : std::make_unique<NativeDrives>()),
       help_(find_help_file),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/main_window.h"
 #include "platform/error_numbers.h"
@@ -23,7 +25,9 @@ class Application {
     struct Options {
         Dialogs* dialogs = nullptr;      // default: real message boxes
         std::unique_ptr<Drives> drives;  // default: the mounted volumes
-        std::string rename_journal;      // default: none
+        // The private folder of the rename journal; none: no journal,
+        // empty: one is needed and there is none.
+        std::optional<std::string> journal_folder;
     };
     Application();
     explicit Application(Options options);

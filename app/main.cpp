@@ -1,43 +1,84 @@
 // Kronabel: gives the files of one folder consecutive names.
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <filesystem>
+#include <memory>
+
+#include <unistd.h>
 
 #include "app/application.h"
 #include "core/messages.h"
+#include "platform/posix_drives.h"
 #include "platform/rename_journal.h"
 #include "platform/single_instance.h"
 #include "ui/qt_platform.h"
+
+namespace {
+
+// The folder Kronabel starts in: the process's own, or FOLDER of
+// `kronabel FOLDER` (as a file manager's "Open with" starts it) where that
+// can be entered, exactly as if started there. `argument` is FOLDER made
+// absolute; an empty argument is none.
+std::filesystem::path start_folder(int argc, char** argv, std::filesystem::path& argument,
+                                   bool& argument_used) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) folder = "/";
+    argument_used = false;
+    if (argc > 1 && *argv[1]) {
+        argument = std::filesystem::absolute(argv[1], ec);
+        const auto given = std::filesystem::canonical(argv[1], ec);
+        if (!ec && std::filesystem::is_directory(given, ec) && access(given.c_str(), X_OK) == 0) {
+            folder = given;
+            argument_used = true;
+        }
+    }
+    return folder;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kronabel::prepare_application();
 
-    // One instance per user session; the lock lives as long as this
-    // process.
+    // One instance per user; the lock lives as long as this process.
     const kronabel::SingleInstance instance;
-    if (instance.another_is_running()) {
+    if (instance.another_is_running() || instance.unguarded()) {
         QMessageBox box(QMessageBox::Critical,
                         QString::fromUtf8(kronabel::text::kAlreadyRunningTitle),
-                        QString::fromUtf8(kronabel::text::kAlreadyRunning), QMessageBox::Ok);
+                        QString::fromUtf8(instance.unguarded() ? kronabel::text::kNoInstanceLock
+                                                               : kronabel::text::kAlreadyRunning),
+                        QMessageBox::Ok);
         kronabel::plain_buttons(box);
         box.exec();
         return 0;
     }
-    // A rename that a kill or a card pulled out interrupted is put right
-    // first; the journal lives in the lock's private folders.
-    kronabel::Application::Options options;
-    for (const auto& folder : instance.folders()) {
-        kronabel::recover_interrupted_rename(folder + "/rename-journal");
-        if (options.rename_journal.empty()) options.rename_journal = folder + "/rename-journal";
+    // Later starts ask the socket who holds it.
+    std::unique_ptr<QSocketNotifier> asked;
+    if (instance.socket_fd() >= 0) {
+        asked = std::make_unique<QSocketNotifier>(instance.socket_fd(), QSocketNotifier::Read);
+        QObject::connect(asked.get(), &QSocketNotifier::activated,
+                         [&instance] { instance.answer_pending(); });
     }
-    // `kronabel FOLDER` (as a file manager's "Open with" starts it) starts
-    // in that folder: where the folder can be entered, exactly as if
-    // started there; otherwise as if it were chosen in the folder list.
-    std::error_code ec;
-    const bool in_folder = argc > 1 && (std::filesystem::current_path(argv[1], ec), !ec);
+    bool argument_used = false;
+    std::filesystem::path argument;
+    const auto folder = start_folder(argc, argv, argument, argument_used);
+    // Nothing of the program holds a folder between runs, so that the card
+    // it was started on can be ejected while the window shows it.
+    if (chdir("/") != 0) {
+        // The working folder stays; nothing depends on it.
+    }
+    // Renames that a kill or a card pulled out interrupted are put right
+    // first; the journals live in the lock's private folders.
+    kronabel::Application::Options options;
+    for (const auto& place : instance.folders()) kronabel::recover_interrupted_renames(place);
+    options.journal_folder = instance.folders().empty() ? std::string() : instance.folders().front();
+    options.drives = std::make_unique<kronabel::PosixDrives>(folder);
     kronabel::Application kronabel(std::move(options));
     kronabel.show();
-    if (argc > 1 && !in_folder) kronabel.open_from_command_line(argv[1]);
+    // A folder that cannot be entered opens as if chosen in the folder list.
+    if (!argument.empty() && !argument_used) kronabel.open_from_command_line(argument);
     return QApplication::exec();
 }

@@ -15,6 +15,9 @@ class FolderRenamer {
     // Renames `from` to `to` without ever replacing an existing file.
     // Returns 0, or the run-time error number of the failure.
     virtual int rename(const NativePath& from, const NativePath& to) = 0;
+    // Where the last failed rename left its file when neither its old nor
+    // its new name could take it back (empty: under its old name).
+    virtual NativePath set_aside() const { return {}; }
     // Which folder this is, so that it can be opened again later and
     // known to be the same one (empty: no way to tell).
     virtual std::string identity() const { return {}; }

@@ -134,7 +134,10 @@ class MainWindow {
     void finish_run();
     void begin_run();
     void end_run();
-    void fail_run(int error);
+    // The failed rename's message: the error's text, and where its file was
+    // left when it could go back to neither name.
+    std::string failure_text(int error, const FolderRenamer& renamer);
+    void fail_run(const std::string& text);
     bool stop_requested() const { return close_held_; }
     void advance_letters();
     std::string letter_group() const;

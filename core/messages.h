@@ -5,6 +5,8 @@ namespace kronabel::text {
 // Every text the main window logic shows or writes.
 inline constexpr const char* kAlreadyRunning = "クロナベルは、すでに起動されています。";
 inline constexpr const char* kAlreadyRunningTitle = "kronabel";
+inline constexpr const char* kNoInstanceLock =
+    "クロナベルがすでに起動されているかどうかを確かめられないため、起動できません。";
 inline constexpr const char* kRefusedInName = "  はファイル名としては使えません ";
 inline constexpr const char* kDigitsOnly = "半角の数字を入力してください";
 inline constexpr const char* kUnknownError = "原因不明のエラーが発生しました";
@@ -19,6 +21,10 @@ inline constexpr const char* kTooManyFiles =
 inline constexpr const char* kProgressArrow = " ←　";
 inline constexpr const char* kConfirmUndo = "変換を元に戻しますか ?";
 inline constexpr const char* kUndoItem = "元に戻す";
+// After a failed rename's message, when the file could go back neither to
+// its new nor to its old name.
+inline constexpr const char* kSetAsidePrefix = "\r\n元の名前が使われていたため、ファイルは「";
+inline constexpr const char* kSetAsideSuffix = "」という名前で残しました。";
 
 inline constexpr const char* kTitle = "クロナ ベル";
 inline constexpr const char* kWidthAuto = "桁数自動設定";

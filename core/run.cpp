@@ -47,7 +47,7 @@ bool MainWindow::rename_one(FolderRenamer& renamer, const NativePath& old_name,
                             const std::string& new_name) {
     const NativePath target = native_name(new_name);
     if (const int error = renamer.rename(old_name, target)) {
-        fail_run(error);
+        fail_run(failure_text(error, renamer));
         return false;
     }
     if (old_name.native() != target.native()) this_run_.renamed.emplace_back(old_name, target);
@@ -96,9 +96,16 @@ void MainWindow::end_run() {
     }
 }
 
-void MainWindow::fail_run(int error) {
+std::string MainWindow::failure_text(int error, const FolderRenamer& renamer) {
+    std::string text = p_.error_texts.text(error);
+    if (const NativePath aside = renamer.set_aside(); !aside.empty())
+        text += text::kSetAsidePrefix + display_name(aside) + text::kSetAsideSuffix;
+    return text;
+}
+
+void MainWindow::fail_run(const std::string& text) {
     keep_for_undo();
-    p_.dialogs.show(Message{p_.error_texts.text(error)});
+    p_.dialogs.show(Message{text});
     run_reset();
     end_run();
 }

@@ -23,7 +23,7 @@ void MainWindow::modosu_Click() {
     for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it) {
         const auto& [old_name, new_name] = *it;
         if (const int error = renamer->rename(new_name, old_name)) {
-            p_.dialogs.show(Message{p_.error_texts.text(error)});
+            p_.dialogs.show(Message{failure_text(error, *renamer)});
             break;
         }
         set_text(ControlId::Text1,

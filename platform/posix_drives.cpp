@@ -111,10 +111,21 @@ NativePath process_folder() {
     NativePath folder = std::filesystem::current_path(ec);
     return ec ? NativePath("/") : folder;
 }
+
+// Whether the folder can be entered, as a change into it would find,
+// without moving the process's working folder there: 0 or an errno.
+int enter(const NativePath& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
+}
 }  // namespace
 
-PosixDrives::PosixDrives()
-    : PosixDrives(offered_drives(read_mounts(), process_folder()), process_folder()) {
+PosixDrives::PosixDrives() : PosixDrives(process_folder()) {}
+
+PosixDrives::PosixDrives(const NativePath& start_folder)
+    : PosixDrives(offered_drives(read_mounts(), start_folder), start_folder) {
     mounted_ = true;
 }
 
@@ -159,14 +170,13 @@ int PosixDrives::change_current_drive(const Drive& drive) {
             return kErrorDeviceUnavailable;
     }
     NativePath folder = current_folder(drive);
-    if (chdir(folder.c_str()) != 0) {
-        const int err = errno;
+    if (const int err = enter(folder)) {
         if (err == ENODEV || err == ENXIO || err == ENOMEDIUM || err == EIO || err == ESTALE)
             return kErrorDeviceUnavailable;
         if (err != ENOENT && err != ENOTDIR) return error_number_from_errno(err);
         // The folder kept for the drive is gone: land on its root.
         folder = drive.root;
-        if (chdir(folder.c_str()) != 0) return kErrorDeviceUnavailable;
+        if (enter(folder) != 0) return kErrorDeviceUnavailable;
         current_folders_[drive.root.native()] = folder;
     }
     current_ = drive;

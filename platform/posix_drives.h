@@ -26,8 +26,11 @@ std::vector<Drive> offered_drives(const std::vector<Mount>& mounts, const Native
 class PosixDrives final : public Drives {
   public:
     // Reads the mounts of this process and takes the process's current
-    // folder as the current folder of its drive.
+    // folder (or `start_folder`) as the current folder of its drive. The
+    // current drive and folders are this object's own: the process's
+    // working folder is never moved, so that nothing holds a card.
     PosixDrives();
+    explicit PosixDrives(const NativePath& start_folder);
     // For tests: fixed drives and a start folder.
     PosixDrives(std::vector<Drive> drives, const NativePath& start_folder);
 

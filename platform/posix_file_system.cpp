@@ -17,34 +17,46 @@ namespace {
 enum class Kind { File, Folder, Other };
 
 // What a directory entry is, following symbolic links; asks the file
-// system only where the entry's type does not say.
-Kind kind_of(int dir_fd, const dirent& entry) {
-    if (entry.d_type == DT_REG) return Kind::File;
-    if (entry.d_type == DT_DIR) return Kind::Folder;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::Other;
+// system only where the entry's type does not say, or where the file's
+// identity is wanted.
+Kind kind_of(int dir_fd, const dirent& entry, FileIdentity* identity) {
+    if (!identity) {
+        if (entry.d_type == DT_REG) return Kind::File;
+        if (entry.d_type == DT_DIR) return Kind::Folder;
+        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::Other;
+    }
     struct stat st {};
     if (fstatat(dir_fd, entry.d_name, &st, 0) != 0) return Kind::Other;
+    if (identity) *identity = FileIdentity::of(st);
     if (S_ISREG(st.st_mode)) return Kind::File;
     if (S_ISDIR(st.st_mode)) return Kind::Folder;
     return Kind::Other;
 }
 
-// Lists the visible entries of `folder` of one kind, in natural order, and
-// tells which folder it was.
+// What a listing of files tells beside the names: which folder it was,
+// and the identity of each file.
+struct Listed {
+    std::optional<FolderIdentity> folder;
+    FileIdentities files;
+};
+
+// Lists the visible entries of `folder` of one kind, in natural order.
 template <typename Accept>
 std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept,
-                                     std::optional<FolderIdentity>* identity = nullptr) {
+                                     Listed* listed = nullptr) {
     std::vector<std::string> names;
-    if (identity) identity->reset();
     DIR* dir = opendir(folder.c_str());
     if (!dir) return {};
     const int fd = dirfd(dir);
     struct stat st {};
-    if (identity && fstat(fd, &st) == 0) *identity = FolderIdentity{st.st_dev, st.st_ino};
+    if (listed && fstat(fd, &st) == 0) listed->folder = FolderIdentity{st.st_dev, st.st_ino};
+    FileIdentity identity;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name(entry->d_name);
         if (name.empty() || name[0] == '.' || !accept(name)) continue;
-        if (kind_of(fd, *entry) == wanted) names.emplace_back(name);
+        if (kind_of(fd, *entry, listed ? &identity : nullptr) != wanted) continue;
+        names.emplace_back(name);
+        if (listed) listed->files.emplace(name, identity);
     }
     closedir(dir);
     natural_sort(names);
@@ -59,9 +71,13 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
 std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
                                                     const std::string& pattern) {
     listed_ = folder.lexically_normal();
-    return list_entries(
+    Listed listed;
+    auto names = list_entries(
         folder, Kind::File, [&](std::string_view name) { return matches_pattern(name, pattern); },
-        &listed_identity_);
+        &listed);
+    listed_identity_ = listed.folder;
+    listed_files_ = std::make_shared<const FileIdentities>(std::move(listed.files));
+    return names;
 }
 
 std::vector<NativePath> list_subfolders(const NativePath& folder) {
@@ -69,19 +85,31 @@ std::vector<NativePath> list_subfolders(const NativePath& folder) {
 }
 
 std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePath& folder_path) {
-    PosixFolderRenamer::Options options{journal_, std::nullopt};
-    if (NativePath(folder_path).lexically_normal() == with_trailing_separator(listed_))
+    PosixFolderRenamer::Options options{journal_folder_, std::nullopt, nullptr,
+                                        std::make_shared<FileIdentities>()};
+    if (NativePath(folder_path).lexically_normal() == with_trailing_separator(listed_)) {
         options.listed = listed_identity_ ? listed_identity_ : FolderIdentity{0, 0};
-    return std::make_unique<PosixFolderRenamer>(folder_path, options);
+        options.expected = listed_files_;
+    }
+    run_files_ = options.renamed;
+    auto renamer = std::make_unique<PosixFolderRenamer>(folder_path, options);
+    run_folder_ = renamer->identity();
+    return renamer;
 }
 
 std::unique_ptr<FolderRenamer> PosixFileSystem::reopen_for_renaming(const NativePath& folder_path,
                                                                     const std::string& identity) {
     // An identity that does not read matches no folder.
     const auto listed = PosixFolderRenamer::parse_identity(identity);
+    // Only the files as the last run left them in that folder are renamed
+    // back.
+    auto expected = identity == run_folder_ && run_files_
+                        ? std::shared_ptr<const FileIdentities>(run_files_)
+                        : std::make_shared<const FileIdentities>();
     return std::make_unique<PosixFolderRenamer>(
-        folder_path,
-        PosixFolderRenamer::Options{journal_, listed ? *listed : FolderIdentity{0, 0}});
+        folder_path, PosixFolderRenamer::Options{journal_folder_,
+                                                 listed ? *listed : FolderIdentity{0, 0},
+                                                 std::move(expected), nullptr});
 }
 
 }  // namespace kronabel

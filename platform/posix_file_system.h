@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,13 +12,16 @@
 namespace kronabel {
 
 // Folder listing and the no-overwrite rename on POSIX.
-// A run renames in the folder that was listed last: a folder that took
-// its path since (another folder, a link to one) renames nothing.
+// A run renames in the folder that was listed last, and each name only
+// while its file is the one listed: a folder that took the path since
+// (another folder, a link to one, another card in the reader) renames
+// nothing. An undo renames back only the files as the run left them.
 class PosixFileSystem final : public FileSystem {
   public:
-    // `journal`: where the fallback renames write down their steps (none
-    // when empty).
-    explicit PosixFileSystem(std::string journal = {}) : journal_(std::move(journal)) {}
+    // `journal_folder`: where the fallback renames write down their steps
+    // (none: no journal; empty: one is needed and there is none).
+    explicit PosixFileSystem(std::optional<std::string> journal_folder = std::nullopt)
+        : journal_folder_(std::move(journal_folder)) {}
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override;
     std::vector<NativePath> list_subfolders(const NativePath& folder) override {
@@ -28,9 +32,13 @@ class PosixFileSystem final : public FileSystem {
                                                        const std::string& identity) override;
 
   private:
-    std::string journal_;
+    std::optional<std::string> journal_folder_;
     NativePath listed_;
     std::optional<FolderIdentity> listed_identity_;
+    std::shared_ptr<const FileIdentities> listed_files_;
+    // The files of the last run under their new names, by its folder.
+    std::string run_folder_;
+    std::shared_ptr<FileIdentities> run_files_;
 };
 
 }  // namespace kronabel

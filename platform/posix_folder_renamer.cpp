@@ -39,10 +39,21 @@ bool links_refused(int err) {
     return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EINVAL;
 }
 
+// "name (n).ext" for "name.ext".
+std::string numbered(const std::string& like, int n) {
+    const auto dot = like.rfind('.');
+    const auto stem_end = dot == std::string::npos || dot == 0 ? like.size() : dot;
+    return like.substr(0, stem_end) + " (" + std::to_string(n) + ")" + like.substr(stem_end);
+}
+
 }  // namespace
 
 PosixFolderRenamer::PosixFolderRenamer(const NativePath& folder, Options options)
-    : folder_(folder.native()), journal_(options.journal) {
+    : folder_(folder.native()),
+      journal_(options.journal_folder ? RenameJournal(*options.journal_folder) : RenameJournal()),
+      expected_(std::move(options.expected)),
+      renamed_(std::move(options.renamed)) {
+    if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
     dir_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd_ < 0) {
         open_error_ = error_number_from_errno(errno);
@@ -77,25 +88,49 @@ std::optional<FolderIdentity> PosixFolderRenamer::parse_identity(const std::stri
 }
 
 PosixFolderRenamer::~PosixFolderRenamer() {
+    if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
     if (dir_fd_ >= 0) ::close(dir_fd_);
 }
 
-bool PosixFolderRenamer::is_empty_file(const char* name) const {
+FileIdentity PosixFolderRenamer::identity_of(const char* name) const {
     struct stat st {};
-    return fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-           st.st_size == 0;
-}
-
-void PosixFolderRenamer::remove_if_empty(const char* name) {
-    if (is_empty_file(name)) unlinkat(dir_fd_, name, 0);
+    return fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? FileIdentity::of(st)
+                                                                 : FileIdentity{};
 }
 
 int PosixFolderRenamer::hold(const char* name) {
+    if (const int err = noted(journal_.placeholder_intended(name))) return err;
     const int fd =
         openat(dir_fd_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno;
-    ::close(fd);
+    struct stat st {};
+    fstat(fd, &st);
+    placeholder_fd_ = fd;
+    placeholder_ = FileIdentity::of(st);
+    if (const int err = noted(journal_.placeholder_made(name, placeholder_))) {
+        release(name);
+        return err;
+    }
     return 0;
+}
+
+bool PosixFolderRenamer::still_ours(const char* name) const {
+    struct stat held {}, named{};
+    if (placeholder_fd_ < 0 || fstat(placeholder_fd_, &held) != 0 ||
+        fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    // Written into by another program, or replaced by a file of its own.
+    if (held.st_size != 0 || !S_ISREG(named.st_mode) || named.st_size != 0) return false;
+    return named.st_ino == 0 || same_inode(held, named);
+}
+
+bool PosixFolderRenamer::release(const char* name) {
+    bool gone = true;
+    if (still_ours(name)) gone = unlinkat(dir_fd_, name, 0) == 0;
+    if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
+    placeholder_fd_ = -1;
+    if (!gone) dirty_ = true;
+    return gone;
 }
 
 int PosixFolderRenamer::move(const char* from, const char* to) {
@@ -113,14 +148,19 @@ int PosixFolderRenamer::move(const char* from, const char* to) {
 }
 
 int PosixFolderRenamer::move_by_link(const char* from, const char* to) {
-    if (!in_case_only_) journal_.begin(RenameKind::Link, folder_, from, to);
-    int err = 0;
-    if (linkat(dir_fd_, from, dir_fd_, to, 0) == 0) {
+    if (!in_case_only_) {
+        if (const int err =
+                journal_.begin(RenameKind::Link, folder_, from, to, {}, identity_of(from)))
+            return err;
+    }
+    int err = noted(journal_.link_intended(from, to));
+    if (err == 0 && linkat(dir_fd_, from, dir_fd_, to, 0) == 0) {
         if (unlinkat(dir_fd_, from, 0) != 0) {
             err = errno;
-            unlinkat(dir_fd_, to, 0);  // back to the one name it had
+            // Back to the one name it had.
+            if (unlinkat(dir_fd_, to, 0) != 0) dirty_ = true;
         }
-    } else {
+    } else if (err == 0) {
         err = errno;
         if (err == EMLINK) {
             err = kLinkRefusedForFile;
@@ -133,7 +173,7 @@ int PosixFolderRenamer::move_by_link(const char* from, const char* to) {
             err = err == EPERM && others ? kLinkRefusedForFile : kLinksRefused;
         }
     }
-    if (!in_case_only_) journal_.end();
+    if (!in_case_only_ && !dirty_) journal_.end();
     return err;
 }
 
@@ -145,57 +185,96 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
     if (!in_case_only_) {
         struct stat st {};
         if (fstatat(dir_fd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-        journal_.begin(RenameKind::Placeholder, folder_, from, to);
+        if (const int err =
+                journal_.begin(RenameKind::Placeholder, folder_, from, to, {}, identity_of(from)))
+            return err;
     }
     int err = hold(to);
     // Refused for a name it allows: there is no room for one more entry.
     if (err == EPERM) err = ENOSPC;
-    if (err == 0 && renameat(dir_fd_, from, dir_fd_, to) != 0) {
-        err = errno;
-        remove_if_empty(to);
+    if (err == 0) {
+        // Another program that wrote into the placeholder or put a file of
+        // its own in its place has taken the name.
+        if (!still_ours(to)) {
+            err = EEXIST;
+            if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
+            placeholder_fd_ = -1;
+        } else if (renameat(dir_fd_, from, dir_fd_, to) != 0) {
+            err = errno;
+            release(to);
+        } else {
+            ::close(placeholder_fd_);
+            placeholder_fd_ = -1;
+        }
     }
-    if (!in_case_only_) journal_.end();
+    if (!in_case_only_ && !dirty_) journal_.end();
     return err;
 }
 
 // The target exists under a name that differs from the old one only in
 // case. On a case-insensitive file system that may be the file itself:
-// move it aside, and if the target is then gone it was.
+// move it aside, and if the target is then gone it was. A change that
+// cannot finish puts the file back under its old name, or where that has
+// been taken meanwhile, under a free visible name.
 int PosixFolderRenamer::move_case_only(const char* from, const char* to) {
     std::string temp;
     int err = EEXIST;
     in_case_only_ = true;
+    const FileIdentity file = identity_of(from);
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         temp = ".kronabel-" + std::to_string(getpid()) + "-" + std::to_string(++temp_counter_);
-        journal_.begin(RenameKind::CaseOnly, folder_, from, to, temp);
-        journal_.stage(1);
+        if ((err = journal_.begin(RenameKind::CaseOnly, folder_, from, to, temp, file))) break;
         err = move(from, temp.c_str());
+        if (err != 0 && !dirty_) journal_.end();
     }
     if (err == 0) {
-        journal_.stage(2);
         err = move(temp.c_str(), to);
         if (err != 0) {
-            journal_.stage(3);
-            move(temp.c_str(), from);
+            best_effort_ = true;
+            if (move(temp.c_str(), from) != 0) {
+                const int aside = move_aside(temp.c_str(), from);
+                if (aside != 0 && aside != EEXIST) dirty_ = true;
+            }
+            best_effort_ = false;
         }
+        if (!dirty_) journal_.end();
     }
-    journal_.end();
     in_case_only_ = false;
+    return err;
+}
+
+int PosixFolderRenamer::move_aside(const char* from, const std::string& like) {
+    int err = EEXIST;
+    for (int n = 1; n < 1000 && err == EEXIST; ++n) {
+        const std::string name = numbered(like, n);
+        if ((err = noted(journal_.aside_intended(name)))) break;
+        err = move(from, name.c_str());
+        if (err == 0) aside_ = name;
+    }
     return err;
 }
 
 int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
     if (dir_fd_ < 0) return open_error_;
+    aside_.clear();
     // Only a regular file (or a link to one) is renamed: a folder or
-    // anything else that took the listed name since is not the file chosen.
+    // anything else that took the listed name since is not the file chosen,
+    // nor is another file under that name (a card swapped in the reader).
     struct stat st {};
     if (fstatat(dir_fd_, from.c_str(), &st, 0) != 0) return error_number_from_errno(errno);
     if (!S_ISREG(st.st_mode)) return kErrorFileNotFound;
+    const FileIdentity file = FileIdentity::of(st);
+    if (expected_) {
+        const auto it = expected_->find(from.native());
+        if (it == expected_->end() || !(it->second == file)) return kErrorFileNotFound;
+    }
     if (from.native() == to.native()) return 0;
     int err = move(from.c_str(), to.c_str());
     if (err == EEXIST && equal_ignoring_case(from.native(), to.native()))
         err = move_case_only(from.c_str(), to.c_str());
-    return err ? error_number_from_errno(err) : 0;
+    if (err) return error_number_from_errno(err);
+    if (renamed_) (*renamed_)[to.native()] = file;
+    return 0;
 }
 
 }  // namespace kronabel

@@ -2,10 +2,13 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/file_system.h"
+#include "file_identity.h"
 #include "rename_journal.h"
 
 namespace kronabel {
@@ -17,17 +20,29 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 
+// The identity of each file by its name in a folder.
+using FileIdentities = std::unordered_map<std::string, FileIdentity>;
+
 // Renames inside one folder, relative to a descriptor of it opened once,
 // and never replaces an existing file. Where the file system refuses
 // RENAME_NOREPLACE it falls back to link + unlink, and where links are
 // refused too, to a placeholder of our own that holds the new name until
 // a plain rename replaces exactly that placeholder. Every step of a
-// fallback is written to the journal first.
+// fallback is written to the journal first; a step whose record cannot be
+// written is not taken.
 class PosixFolderRenamer final : public FolderRenamer {
   public:
     struct Options {
-        std::string journal;                   // the journal's path, or none
+        // The private folder the run's journal goes in; none: no journal
+        // (tools and tests); empty: one is needed and there is none.
+        std::optional<std::string> journal_folder;
         std::optional<FolderIdentity> listed;  // the folder must still be this one
+        // When given, a name is renamed only while its file still has the
+        // identity found here, and a name not found here is not renamed (a
+        // card swapped in the reader has other files).
+        std::shared_ptr<const FileIdentities> expected;
+        // Filled with the identity of each file under its new name.
+        std::shared_ptr<FileIdentities> renamed;
     };
     explicit PosixFolderRenamer(const NativePath& folder, Options options = {});
     ~PosixFolderRenamer() override;
@@ -35,6 +50,7 @@ class PosixFolderRenamer final : public FolderRenamer {
     PosixFolderRenamer& operator=(const PosixFolderRenamer&) = delete;
 
     int rename(const NativePath& from, const NativePath& to) override;
+    NativePath set_aside() const override { return aside_; }
     // "device:inode" of the folder.
     std::string identity() const override;
     static std::optional<FolderIdentity> parse_identity(const std::string& text);
@@ -45,24 +61,39 @@ class PosixFolderRenamer final : public FolderRenamer {
     // Moves `from` to `to` without replacing, by the method in force;
     // returns 0 or an errno value (EEXIST when the target exists).
     int move(const char* from, const char* to);
-    // Whether `name` is an empty regular file (a placeholder of ours).
-    bool is_empty_file(const char* name) const;
-    // Removes `name` if it is an empty regular file.
-    void remove_if_empty(const char* name);
+    // Moves `from` to the first free visible name made from `like`
+    // ("name (1).ext", ...); returns 0 or an errno, and the name in `aside`.
+    int move_aside(const char* from, const std::string& like);
     int folder_fd() const { return dir_fd_; }
 
   private:
     int move_by_link(const char* from, const char* to);
     int move_by_placeholder(const char* from, const char* to);
     int move_case_only(const char* from, const char* to);
-    // Creates `name` exclusively as an empty placeholder: 0, or an errno.
+    // Creates `name` exclusively as an empty placeholder, written down in
+    // the journal before and after: 0, or an errno.
     int hold(const char* name);
+    // Removes the placeholder under `name` if it is still ours and empty.
+    bool release(const char* name);
+    // Whether the placeholder under `name` is still ours and still empty.
+    bool still_ours(const char* name) const;
+    FileIdentity identity_of(const char* name) const;
+    // A journal record of a step inside a rename: on the way back to a
+    // visible name a step is taken even when it cannot be written down.
+    int noted(int journal_error) const { return best_effort_ ? 0 : journal_error; }
 
     int dir_fd_ = -1;
     int open_error_ = 0;  // the run-time error number when the folder is not usable
     std::string folder_;
     RenameJournal journal_;
+    std::shared_ptr<const FileIdentities> expected_;
+    std::shared_ptr<FileIdentities> renamed_;
     bool in_case_only_ = false;  // moves are stages of a case-only rename
+    bool best_effort_ = false;   // putting a file back: journal errors do not stop it
+    bool dirty_ = false;         // a step could not be undone: its record stays open
+    int placeholder_fd_ = -1;    // the placeholder being held
+    FileIdentity placeholder_;
+    NativePath aside_;
     Method method_ = Method::NoReplace;
     unsigned temp_counter_ = 0;
 };

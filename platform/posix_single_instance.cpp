@@ -1,11 +1,15 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "single_instance.h"
 
@@ -15,7 +19,11 @@ namespace {
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
-    return value && *value == '/' ? value : "";
+    std::string path = value && *value == '/' ? value : "";
+    // "/run/user/1000/" names the same folder as "/run/user/1000", but a
+    // trailing slash would make the open below follow a link.
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 std::string home() {
@@ -38,6 +46,71 @@ int open_private_folder(const std::string& path) {
     return fd;
 }
 
+// --- The user's abstract socket: "\0kronabel-UID-N". Another user can bind
+// a name first; its holder is then seen to be someone else, and the next
+// number is tried. All starts of one user try the numbers in order and stop
+// at the first that one of theirs holds.
+
+constexpr int kSocketNames = 16;
+
+sockaddr_un socket_name(int n, socklen_t& length) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string name = "kronabel-" + std::to_string(getuid()) + "-" + std::to_string(n);
+    std::memcpy(addr.sun_path + 1, name.data(), name.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return addr;
+}
+
+enum class Holder { Ours, Someone, Unknown };
+
+// Who holds the bound name: a connection to it tells its user.
+Holder holder_of(const sockaddr_un& addr, socklen_t length) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) return Holder::Unknown;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) == 0) {
+            ucred cred{};
+            socklen_t size = sizeof cred;
+            const bool known = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0;
+            ::close(fd);
+            if (known) return cred.uid == getuid() ? Holder::Ours : Holder::Someone;
+            return Holder::Unknown;
+        }
+        ::close(fd);
+        // Bound but not listening yet (a start racing this one), or its
+        // queue is full for a moment: ask again shortly.
+        usleep(2000);
+    }
+    return Holder::Unknown;
+}
+
+enum class SocketLock { Taken, Held, Unavailable };
+
+SocketLock take_socket(int& out) {
+    for (int n = 0; n < kSocketNames; ++n) {
+        socklen_t length = 0;
+        const sockaddr_un addr = socket_name(n, length);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) return SocketLock::Unavailable;
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), length) == 0) {
+            if (listen(fd, 64) != 0) {
+                ::close(fd);
+                return SocketLock::Unavailable;
+            }
+            out = fd;
+            return SocketLock::Taken;
+        }
+        const int err = errno;
+        ::close(fd);
+        if (err != EADDRINUSE) return SocketLock::Unavailable;
+        // Taken by one of ours: that instance runs. Taken by another user,
+        // or by something that never answers: not ours, try the next.
+        if (holder_of(addr, length) == Holder::Ours) return SocketLock::Held;
+    }
+    return SocketLock::Unavailable;
+}
+
 }  // namespace
 
 std::vector<std::string> private_places() {
@@ -54,7 +127,14 @@ std::vector<std::string> private_places() {
     return places;
 }
 
-SingleInstance::SingleInstance(const std::string& scope) {
+SingleInstance::SingleInstance(const std::string& scope, Locks locks) {
+    if (scope.empty() && locks == Locks::All) {
+        const SocketLock socket = take_socket(socket_);
+        if (socket == SocketLock::Held) {
+            busy_ = true;
+            return;
+        }
+    }
     const auto places = scope.empty() ? private_places() : std::vector<std::string>{scope};
     // The lock is taken in every place that can hold it, so that two
     // starts that see different places (one with a runtime folder, one
@@ -65,8 +145,10 @@ SingleInstance::SingleInstance(const std::string& scope) {
         mkdir(place.c_str(), 0700);  // where it is missing; an existing one is checked below
         const int dir = open_private_folder(place);
         if (dir < 0) continue;
-        const int fd =
-            openat(dir, "kronabel.lock", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // Not blocking: a FIFO put in the lock's place must not hold the
+        // start.
+        const int fd = openat(dir, "kronabel.lock",
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         ::close(dir);
         if (fd < 0) continue;
         struct stat st {};
@@ -82,15 +164,26 @@ SingleInstance::SingleInstance(const std::string& scope) {
             for (const int taken : fds_) ::close(taken);
             fds_.clear();
             folders_.clear();
+            if (socket_ >= 0) ::close(socket_);
+            socket_ = -1;
             return;
         }
         fds_.push_back(fd);
         folders_.push_back(place);
     }
+    unguarded_ = socket_ < 0 && fds_.empty();
+}
+
+void SingleInstance::answer_pending() const {
+    // A later start learns who holds the name from the connection itself;
+    // nothing is said on it.
+    if (socket_ < 0) return;
+    for (int fd; (fd = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) ::close(fd);
 }
 
 SingleInstance::~SingleInstance() {
     for (const int fd : fds_) ::close(fd);
+    if (socket_ >= 0) ::close(socket_);
 }
 
 }  // namespace kronabel

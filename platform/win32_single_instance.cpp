@@ -4,7 +4,7 @@
 
 namespace kronabel {
 
-SingleInstance::SingleInstance(const std::string& scope) {
+SingleInstance::SingleInstance(const std::string& scope, Locks) {
     // One mutex per user in the session's own namespace.
     wchar_t user[256] = L"";
     DWORD length = 256;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "platform/posix_drives.h"
@@ -66,9 +70,13 @@ TEST(Drives, ADriveThatIsGoneOrNotMountedIsUnavailable) {
     EXPECT_EQ(drives.current_drive().root, "/");
 }
 
-TEST(Drives, ChangingToAMountedDriveEntersItsCurrentFolder) {
+// The current drive is the program's own: changing to a card neither
+// moves the process's working folder there nor holds anything open on it,
+// so the card can be unmounted while the window shows it.
+TEST(Drives, ChangingToAMountedDriveEntersItsCurrentFolderWithoutHoldingIt) {
     if (const auto why = tmpfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
     CwdGuard cwd;
+    std::filesystem::current_path("/");
     TmpfsMount volume;
     ASSERT_TRUE(volume.ok());
     const std::string root = volume.folder().path();
@@ -76,12 +84,14 @@ TEST(Drives, ChangingToAMountedDriveEntersItsCurrentFolder) {
     PosixDrives drives({{"/", "/"}, {root, "card"}}, "/");
     drives.set_current_folder(root + "/DCIM");
     EXPECT_EQ(drives.change_current_drive({root, ""}), 0);
-    EXPECT_EQ(std::filesystem::current_path(), root + "/DCIM");
+    EXPECT_EQ(drives.current_drive().root, root);
+    EXPECT_EQ(drives.current_folder({root, ""}), root + "/DCIM");
+    EXPECT_EQ(std::filesystem::current_path(), "/");
     // The folder kept for the drive is removed: the change lands on the root.
-    std::filesystem::current_path("/");
     std::filesystem::remove(root + "/DCIM");
     EXPECT_EQ(drives.change_current_drive({root, ""}), 0);
     EXPECT_EQ(drives.current_folder({root, ""}), root);
+    EXPECT_EQ(umount(root.c_str()), 0) << "the card is held: " << std::strerror(errno);
 }
 
 }  // namespace

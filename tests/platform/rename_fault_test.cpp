@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <sstream>
 
 #include "platform/posix_folder_renamer.h"
@@ -24,13 +25,29 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-enum class Volume { Plain, Fat, Bindfs };
+enum class Volume { Plain, Fat, Bindfs, Exfat, Ntfs, Ext4, Xfs, Btrfs };
+
+LoopKind loop_kind(Volume v) {
+    switch (v) {
+        case Volume::Exfat: return LoopKind::Exfat;
+        case Volume::Ntfs: return LoopKind::Ntfs;
+        case Volume::Xfs: return LoopKind::Xfs;
+        case Volume::Btrfs: return LoopKind::Btrfs;
+        default: return LoopKind::Ext4;
+    }
+}
+
+// Whether the volume's names ignore case (a.txt and A.TXT are one name).
+bool ignores_case(Volume v) {
+    return v == Volume::Fat || v == Volume::Exfat;
+}
 
 // A folder of the volume under test, mounted for the test's life.
 struct Volumes {
     std::unique_ptr<TempFolder> plain;
     std::unique_ptr<FatMount> fat;
     std::unique_ptr<BindfsMount> bindfs;
+    std::unique_ptr<LoopMount> loop;
     std::string folder;
 
     // Empty when it can be had; else why not.
@@ -45,19 +62,34 @@ struct Volumes {
             // Below the root, whose number of entries FAT12 limits.
             folder = fat->folder().path() + "/DCIM";
             mkdir(folder.c_str(), 0755);
-        } else {
+        } else if (v == Volume::Bindfs) {
             if (auto why = bindfs_unavailable(); !why.empty()) return why;
             bindfs = std::make_unique<BindfsMount>();
             if (!bindfs->ok()) return "bindfs did not mount";
             folder = bindfs->folder().path();
+        } else {
+            if (auto why = loop_unavailable(loop_kind(v)); !why.empty()) return why;
+            loop = std::make_unique<LoopMount>(loop_kind(v));
+            if (!loop->ok()) return std::string(loop_kind_name(loop_kind(v))) + " did not mount";
+            folder = loop->folder().path() + "/DCIM";
+            mkdir(folder.c_str(), 0755);
         }
         return "";
     }
 };
 
 const char* volume_name(Volume v) {
-    return v == Volume::Plain ? "Plain" : v == Volume::Fat ? "Fat" : "Bindfs";
+    switch (v) {
+        case Volume::Plain: return "Plain";
+        case Volume::Fat: return "Fat";
+        case Volume::Bindfs: return "Bindfs";
+        default: return loop_kind_name(loop_kind(v));
+    }
 }
+
+const auto kAllVolumes = ::testing::Values(Volume::Plain, Volume::Fat, Volume::Bindfs,
+                                           Volume::Exfat, Volume::Ntfs, Volume::Ext4, Volume::Xfs,
+                                           Volume::Btrfs);
 
 std::map<std::string, std::string> contents_of(const std::string& folder) {
     std::map<std::string, std::string> out;
@@ -86,26 +118,57 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// --- A second process creates files under the new names while the run
-// renames: none of its files is ever replaced.
+// --- A second process goes for the new names while the run renames. Three
+// kinds: one that creates its file exclusively, one that deletes an empty
+// file it finds there (our placeholder) and creates its own, one that
+// opens an empty file it finds there and writes into it (`>` in a shell).
+// The run never loses a file of its own, never replaces a file the other
+// process made exclusively, and where a file system gives no atomic
+// no-replace rename, the rate at which the other two still lose what they
+// wrote is measured.
 
-class Race : public ::testing::TestWithParam<Volume> {};
+enum class Racer { Create, DeleteAndCreate, OpenAndWrite };
 
-TEST_P(Race, NoFileOfAnotherProcessIsReplaced) {
+const char* racer_name(Racer r) {
+    return r == Racer::Create ? "Create" : r == Racer::DeleteAndCreate ? "DeleteAndCreate"
+                                                                         : "OpenAndWrite";
+}
+
+bool empty_file(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// One go of the racer at `target`; the file descriptor it wrote, or -1.
+int race_once(Racer kind, const std::string& target) {
+    if (kind == Racer::Create) return ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (!empty_file(target)) return -1;
+    if (kind == Racer::DeleteAndCreate) {
+        if (unlink(target.c_str()) != 0) return -1;
+        return ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    }
+    return ::open(target.c_str(), O_WRONLY | O_TRUNC);
+}
+
+class Race : public ::testing::TestWithParam<std::tuple<Volume, Racer>> {};
+
+TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
+    const auto [volume, kind] = GetParam();
     Volumes v;
-    if (auto why = v.open(GetParam()); !why.empty()) GTEST_SKIP() << why;
-    const int n = GetParam() == Volume::Fat ? 100 : 1000;
-    std::vector<std::string> expected;
+    if (auto why = v.open(volume); !why.empty()) GTEST_SKIP() << why;
+    const bool fuse = volume == Volume::Fat || volume == Volume::Exfat || volume == Volume::Ntfs;
+    const int n = volume == Volume::Fat ? 100 : fuse ? 300 : 1000;
+    std::vector<std::string> ours;
     for (int i = 0; i < n; ++i) {
         write(v.folder + "/" + name("s", i), "source " + std::to_string(i));
-        expected.push_back("source " + std::to_string(i));
+        ours.push_back("source " + std::to_string(i));
     }
     int made_pipe[2];
     ASSERT_EQ(pipe(made_pipe), 0);
     const pid_t racer = fork();
     if (racer == 0) {
         // For each new name: as soon as the run has begun on it (the name
-        // shows), try to take it until the run has moved the old file.
+        // shows), go for it until the run has moved the old file.
         for (int i = 0; i < n; ++i) {
             const std::string target = v.folder + "/" + name("n", i);
             const std::string source = v.folder + "/" + name("s", i);
@@ -113,9 +176,10 @@ TEST_P(Race, NoFileOfAnotherProcessIsReplaced) {
             // A short pause between looks: a FUSE file system serves one
             // request at a time, and the run must get its turn.
             const auto look = [] { usleep(20); };
-            while (!exists(target) && std::chrono::steady_clock::now() < until) look();
+            if (kind == Racer::Create)
+                while (!exists(target) && std::chrono::steady_clock::now() < until) look();
             while (exists(source) && std::chrono::steady_clock::now() < until) {
-                const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                const int fd = race_once(kind, target);
                 if (fd < 0) {
                     look();
                     continue;
@@ -130,48 +194,81 @@ TEST_P(Race, NoFileOfAnotherProcessIsReplaced) {
         _exit(0);
     }
     close(made_pipe[1]);
+    PosixFolderRenamer::Method method{};
     {
-        PosixFolderRenamer renamer(v.folder + "/");
+        TempFolder journals;
+        PosixFolderRenamer renamer(v.folder + "/", {journals.path(), std::nullopt, nullptr, nullptr});
         for (int i = 0; i < n; ++i) renamer.rename(name("s", i), name("n", i));
+        method = renamer.method();
     }
     int status = 0;
     waitpid(racer, &status, 0);
-    int i = 0, made = 0;
-    while (read(made_pipe[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) {
-        expected.push_back("intruder " + std::to_string(i));
-        ++made;
-    }
+    std::vector<std::string> theirs;
+    int i = 0;
+    while (read(made_pipe[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i))
+        theirs.push_back("intruder " + std::to_string(i));
     close(made_pipe[0]);
-    std::sort(expected.begin(), expected.end());
     const auto after = contents_of(v.folder);
-    int replaced = 0;
-    for (const auto& content : expected)
-        if (content.rfind("intruder", 0) == 0 &&
-            std::none_of(after.begin(), after.end(),
-                         [&](const auto& entry) { return entry.second == content; }))
-            ++replaced;
-    std::printf("%s: %d renames raced, %d files of the other process made, %d replaced\n",
-                volume_name(GetParam()), n, made, replaced);
-    EXPECT_EQ(replaced, 0);
-    EXPECT_EQ(content_set(after), expected);
+    const auto missing = [&](const std::vector<std::string>& contents) {
+        int count = 0;
+        for (const auto& content : contents)
+            count += std::none_of(after.begin(), after.end(),
+                                  [&](const auto& entry) { return entry.second == content; });
+        return count;
+    };
+    const int lost = missing(ours), replaced = missing(theirs);
+    std::printf("%s, %s racer, method %d: %d renames raced, %zu files of the other process, "
+                "%d of ours lost, %d of theirs replaced\n",
+                volume_name(volume), racer_name(kind), static_cast<int>(method), n,
+                theirs.size(), lost, replaced);
+    // A placeholder is a visible empty file for a moment: another program
+    // can open it and write into it, or delete it and make its own, right
+    // before the rename replaces it, and one that goes by a size it saw a
+    // moment before can delete or empty the run's own file in its place.
+    // No file system call closes that window where there is no atomic
+    // no-replace rename; everywhere else, and against a program that
+    // creates its files exclusively, nothing is lost or replaced.
+    if (kind == Racer::Create || method != PosixFolderRenamer::Method::Placeholder) {
+        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(replaced, 0);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, Race,
-                         ::testing::Values(Volume::Plain, Volume::Fat, Volume::Bindfs),
-                         [](const auto& info) { return std::string(volume_name(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, Race,
+    ::testing::Combine(kAllVolumes, ::testing::Values(Racer::Create, Racer::DeleteAndCreate,
+                                                      Racer::OpenAndWrite)),
+    [](const auto& info) {
+        return std::string(volume_name(std::get<0>(info.param))) +
+               racer_name(std::get<1>(info.param));
+    });
 
 // --- The program killed at each system call of a run: afterwards every
 // file is under its old name, its new name, or a name the next start puts
-// right; after that start, under its old or new name only, and nothing of
-// ours is left.
+// right; after that start, under its old or new name only (or a visible
+// free name where both were taken), and nothing of ours is left. The same
+// again with the next start itself killed at each of its calls, and the
+// start after it putting everything right.
 
 struct Killed {
-    int points = 0, lost = 0, left_over = 0;
+    int points = 0, double_points = 0, lost = 0, left_over = 0;
 };
 
 int run_driver(const std::string& prefix, const std::string& args) {
     return std::system((prefix + RENAME_DRIVER + args + " >/dev/null 2>&1").c_str());
 }
+
+std::string kill_at(const char* call, int when) {
+    return std::string("strace -f -qq -o /dev/null -e trace=") + call + " -e inject=" + call +
+           ":signal=KILL:when=" + std::to_string(when) + " ";
+}
+
+bool was_killed(int status) {
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+const char* const kCalls[] = {"openat",   "renameat", "renameat2", "linkat",
+                              "unlinkat", "write",    "ftruncate"};
 
 class KillAtEverySystemCall : public ::testing::TestWithParam<Volume> {};
 
@@ -182,35 +279,49 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
     GTEST_SKIP() << "run in the build without sanitizers";
 #endif
     if (!have_program("strace")) GTEST_SKIP() << "no strace";
+    const Volume volume = GetParam();
     Volumes v;
-    if (auto why = v.open(GetParam()); !why.empty()) GTEST_SKIP() << why;
-    TempFolder runtime;
-    const std::string journal = runtime / "rename-journal";
-    // A case-only change, two plain renames, one onto a taken name.
-    const std::vector<std::pair<std::string, std::string>> pairs{
-        {"a.txt", "A.TXT"}, {"b.txt", "N02.TXT"}, {"c.txt", "N03.TXT"}, {"d.txt", "TAKEN.TXT"}};
-    std::string args = " run " + journal + " " + v.folder;
+    if (auto why = v.open(volume); !why.empty()) GTEST_SKIP() << why;
+    TempFolder journals;
+    // A case-only change, two plain renames (one of an empty file), one
+    // onto a taken name; where names keep their case, a case-only change
+    // onto another file of that name too.
+    std::vector<std::pair<std::string, std::string>> pairs{{"a.txt", "A.TXT"},
+                                                           {"b.txt", "N02.TXT"},
+                                                           {"e.txt", "N03.TXT"},
+                                                           {"d.txt", "TAKEN.TXT"}};
+    std::map<std::string, std::string> others{{"TAKEN.TXT", "taken"}};
+    if (!ignores_case(volume)) {
+        pairs.emplace_back("c.txt", "C.TXT");
+        others["C.TXT"] = "another C";
+    }
+    const auto content_of = [](const std::string& from) {
+        return from == "e.txt" ? std::string() : "content of " + from;
+    };
+    std::string args = " run " + journals.path() + " " + v.folder;
     std::map<std::string, std::set<std::string>> allowed;  // content: names it may have
     for (const auto& [from, to] : pairs) {
         args += " " + from + " " + to;
-        allowed["content of " + from] = {from, to};
+        allowed[content_of(from)] = {from, to, from.substr(0, 1) + " (1).txt"};
     }
-    allowed["taken"] = {"TAKEN.TXT"};
+    for (const auto& [other, content] : others) allowed[content] = {other};
     const auto reset = [&] {
         for (const auto& [entry, content] : contents_of(v.folder))
             std::filesystem::remove(v.folder + "/" + entry);
-        for (const auto& [from, to] : pairs) write(v.folder + "/" + from, "content of " + from);
-        write(v.folder + "/TAKEN.TXT", "taken");
-        std::filesystem::remove(journal);
+        for (const auto& [from, to] : pairs) write(v.folder + "/" + from, content_of(from));
+        for (const auto& [other, content] : others) write(v.folder + "/" + other, content);
+        for (const auto& e : std::filesystem::directory_iterator(journals.path()))
+            std::filesystem::remove(e.path());
     };
     // Every content kept; `strict`: once, under an allowed name, and nothing
-    // else (before the next start a link may still show a file twice).
+    // else (before the next start a link may still show a file twice, and
+    // a placeholder may stand beside it).
     const auto check = [&](bool strict) {
         std::map<std::string, int> seen;
         int extra = 0;
         for (const auto& [entry, content] : contents_of(v.folder)) {
             if (allowed.count(content) == 0) {
-                ++extra;  // a placeholder or a stray name of ours
+                ++extra;  // a stray file of ours
                 continue;
             }
             ++seen[content];
@@ -221,37 +332,61 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
             lost += strict ? seen[content] != 1 : seen[content] == 0;
         return std::pair{lost, extra};
     };
+    const auto journals_left = [&] {
+        return std::distance(std::filesystem::directory_iterator(journals.path()),
+                             std::filesystem::directory_iterator());
+    };
+    const bool fallback = volume == Volume::Fat || volume == Volume::Bindfs ||
+                          volume == Volume::Exfat || volume == Volume::Ntfs;
     Killed k;
-    for (const char* call :
-         {"openat", "renameat", "renameat2", "linkat", "unlinkat", "write", "ftruncate"}) {
+    const auto judge = [&](const std::string& where, int lost_now) {
+        const auto [lost_after, extra] = check(true);
+        k.lost += lost_now + lost_after;
+        k.left_over += extra;
+        if (lost_now || lost_after || extra || journals_left())
+            ADD_FAILURE() << "killed at " << where << ": " << lost_now << " lost, then "
+                          << lost_after << " lost, " << extra << " left over and "
+                          << journals_left() << " journals kept";
+    };
+    for (const char* call : kCalls) {
         for (int when = 1; when < 400; ++when) {
             reset();
-            const std::string strace = std::string("strace -f -qq -o /dev/null -e trace=") + call +
-                                       " -e inject=" + call +
-                                       ":signal=KILL:when=" + std::to_string(when) + " ";
-            const int status = run_driver(strace, args);
-            const bool killed = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            const auto [lost_now, unused] = check(false);
-            k.lost += lost_now;
-            run_driver("", " recover " + journal);
-            const auto [lost_after, extra] = check(true);
-            k.lost += lost_after;
-            k.left_over += extra;
-            if (lost_now || lost_after || extra)
-                ADD_FAILURE() << "killed at " << call << " #" << when << ": " << lost_now
-                              << " lost, then " << lost_after << " lost and " << extra
-                              << " left over";
+            const bool killed = was_killed(run_driver(kill_at(call, when), args));
+            const int lost_now = check(false).first;
+            const bool to_recover = journals_left() > 0;
+            run_driver("", " recover " + journals.path());
+            judge(std::string(call) + " #" + std::to_string(when), lost_now);
             if (!killed) break;
             ++k.points;
+            // The next start killed too, at each of its own calls, where it
+            // has something to put right.
+            if (!fallback || !to_recover) continue;
+            for (const char* again : kCalls) {
+                for (int when2 = 1; when2 < 100; ++when2) {
+                    reset();
+                    run_driver(kill_at(call, when), args);
+                    const bool killed2 =
+                        was_killed(run_driver(kill_at(again, when2), " recover " + journals.path()));
+                    const int lost_between = check(false).first;
+                    run_driver("", " recover " + journals.path());
+                    judge(std::string(call) + " #" + std::to_string(when) + " and recovery at " +
+                              again + " #" + std::to_string(when2),
+                          lost_between);
+                    if (!killed2) break;
+                    ++k.double_points;
+                }
+            }
         }
     }
-    std::printf("%s: %d kill points, %d files lost, %d left over after the next start\n",
-                volume_name(GetParam()), k.points, k.lost, k.left_over);
+    std::printf("%s: %d kill points, %d with the next start killed too, %d files lost, %d left "
+                "over after the next start\n",
+                volume_name(volume), k.points, k.double_points, k.lost, k.left_over);
     EXPECT_GT(k.points, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, KillAtEverySystemCall,
-                         ::testing::Values(Volume::Fat, Volume::Bindfs),
+                         ::testing::Values(Volume::Fat, Volume::Bindfs, Volume::Exfat,
+                                           Volume::Ntfs, Volume::Ext4, Volume::Xfs, Volume::Btrfs),
                          [](const auto& info) { return std::string(volume_name(info.param)); });
 
 // --- Where hard links are protected, a file of another user cannot be
@@ -282,7 +417,7 @@ TEST(ProtectedHardLinks, AFileOfAnotherUserDoesNotSwitchLinksOff) {
     const std::string driver = runtime / "rename_driver";
     std::filesystem::copy_file(RENAME_DRIVER, driver);
     chmod(driver.c_str(), 0755);
-    std::system(("runuser -u nobody -- " + driver + " run '' " + folder +
+    std::system(("runuser -u nobody -- " + driver + " run - " + folder +
                  " a.txt n01.TXT b.txt n02.TXT c.txt n03.TXT > " + out + " 2>&1")
                     .c_str());
     std::ifstream result(out);

@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "temp_folder.h"
 
@@ -113,6 +116,100 @@ class BindfsMount final : public FuseMount {
               return "chmod 755 " + source + " " + dir + " && bindfs -o allow_other " + source +
                      " " + dir;
           }) {}
+};
+
+// The file systems people's cards and drives carry, each made in an image
+// on a loop device: exFAT (exfat-fuse) and NTFS (ntfs-3g), which take the
+// no-replace fallbacks, and ext4, xfs and btrfs, the kernel's own paths.
+enum class LoopKind { Exfat, Ntfs, Ext4, Xfs, Btrfs };
+
+inline const char* loop_kind_name(LoopKind k) {
+    switch (k) {
+        case LoopKind::Exfat: return "Exfat";
+        case LoopKind::Ntfs: return "Ntfs";
+        case LoopKind::Ext4: return "Ext4";
+        case LoopKind::Xfs: return "Xfs";
+        case LoopKind::Btrfs: return "Btrfs";
+    }
+    return "";
+}
+
+struct LoopRecipe {
+    const char* mkfs;   // made on IMAGE
+    const char* mount;  // mounts DEVICE on DIR
+    const char* size;
+    const char* fuse_helper;  // the FUSE program it needs, if any
+};
+
+inline LoopRecipe loop_recipe(LoopKind k) {
+    switch (k) {
+        case LoopKind::Exfat:
+            return {"mkfs.exfat IMAGE", "mount.exfat-fuse DEVICE DIR", "64M", "mount.exfat-fuse"};
+        case LoopKind::Ntfs:
+            return {"mkfs.ntfs -Q -F IMAGE", "ntfs-3g DEVICE DIR", "64M", "ntfs-3g"};
+        case LoopKind::Ext4:
+            return {"mkfs.ext4 -q -F IMAGE", "mount -t ext4 DEVICE DIR", "64M", nullptr};
+        case LoopKind::Xfs:
+            return {"mkfs.xfs -q -f IMAGE", "mount -t xfs DEVICE DIR", "320M", nullptr};
+        case LoopKind::Btrfs:
+            return {"mkfs.btrfs -q -f IMAGE", "mount -t btrfs DEVICE DIR", "160M", nullptr};
+    }
+    return {};
+}
+
+// Why a file system of `kind` cannot be mounted from a loop device here,
+// or empty when it can.
+inline std::string loop_unavailable(LoopKind kind) {
+    if (geteuid() != 0) return "needs root to mount";
+    if (!have_program("losetup")) return "no losetup";
+    const LoopRecipe r = loop_recipe(kind);
+    const std::string mkfs(r.mkfs);
+    if (!have_program(mkfs.substr(0, mkfs.find(' ')))) return "no " + mkfs.substr(0, mkfs.find(' '));
+    if (r.fuse_helper && access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse";
+    if (r.fuse_helper && !have_program(r.fuse_helper)) return std::string("no ") + r.fuse_helper;
+    return "";
+}
+
+// A fresh file system of one kind in an image on a loop device, mounted on
+// a folder for the test's life.
+class LoopMount {
+  public:
+    explicit LoopMount(LoopKind kind) {
+        const LoopRecipe r = loop_recipe(kind);
+        const std::string image = images_ / "fs.img";
+        const auto fill = [&](std::string text) {
+            for (const auto& [key, value] :
+                 {std::pair<std::string, std::string>{"IMAGE", image}, {"DEVICE", device_},
+                  {"DIR", dir_.path()}})
+                for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
+                    text.replace(at, key.size(), value);
+            return text;
+        };
+        if (std::system(("truncate -s " + std::string(r.size) + " " + image + " && " +
+                         fill(r.mkfs) + " >/dev/null 2>&1")
+                            .c_str()) != 0)
+            return;
+        FILE* p = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
+        char line[256] = "";
+        if (p && fgets(line, sizeof line, p)) device_ = std::string(line, strcspn(line, "\n"));
+        if (p) pclose(p);
+        if (device_.empty()) return;
+        ok_ = std::system((fill(r.mount) + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    ~LoopMount() {
+        if (ok_) std::system(("umount " + dir_.path() + " 2>/dev/null").c_str());
+        if (!device_.empty()) std::system(("losetup -d " + device_ + " 2>/dev/null").c_str());
+    }
+    LoopMount(const LoopMount&) = delete;
+    LoopMount& operator=(const LoopMount&) = delete;
+    bool ok() const { return ok_; }
+    const TempFolder& folder() const { return dir_; }
+
+  private:
+    TempFolder images_;
+    TempFolder dir_;
+    std::string device_;
+    bool ok_ = false;
 };
 
 }  // namespace kronabel::testing
