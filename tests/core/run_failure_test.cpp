@@ -96,6 +96,18 @@ TEST_F(RunFailureTest, FolderGoneDuringTheRunEndsIt) {
     expect_reset();
 }
 
+// A case-only change whose old name was taken meanwhile leaves the file
+// under a free visible name: the message says which.
+TEST_F(RunFailureTest, AFileLeftUnderAFreeNameIsNamedInTheMessage) {
+    fs.fail_at[2] = 58;
+    fs.set_aside_at[2] = "b (1).txt";
+    model.user_clicks(ControlId::Command4);
+    EXPECT_EQ(dialogs.shown.back(),
+              Message{"error 58\r\n元の名前が使われていたため、ファイルは「b (1).txt」という名前で"
+                      "残しました。"});
+    expect_reset();
+}
+
 TEST_F(RunFailureTest, SettingsSurviveAFailure) {
     model.user_clicks(ControlId::keta_4);
     model.user_clicks(ControlId::Command1);

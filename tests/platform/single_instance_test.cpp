@@ -134,8 +134,10 @@ TEST_P(LockPlaces, TwoStartsNeverBothRun) {
             const bool files_only = lock_kinds == SingleInstance::Locks::FilesOnly;
             bool ok = !first.another_is_running() && (files_only || !first.unguarded());
             ok = ok && second.another_is_running() == (!files_only || lock_case.files_refuse);
-            for (const auto& place : first.folders())
+            for (auto place : first.folders()) {
+                while (place.size() > 1 && place.back() == '/') place.pop_back();
                 if (lock_case.refused_place && place == world + lock_case.refused_place) ok = false;
+            }
             if (!ok)
                 fprintf(stderr, "first busy %d unguarded %d with %zu places, second busy %d\n",
                         first.another_is_running(), first.unguarded(), first.folders().size(),
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false, true, "/run"},
             LockCase{"runtime folder given with a trailing slash is a link",
                      [](const std::string& w, const std::string&) {
-                         make_dir(w + "/shared", 0777);
+                         make_dir(w + "/shared", 0700);
                          rmdir((w + "/run").c_str());
                          symlink((w + "/shared").c_str(), (w + "/run").c_str());
                          setenv("XDG_RUNTIME_DIR", (w + "/run/").c_str(), 1);

@@ -56,6 +56,8 @@ class FakeFileSystem final : public FileSystem {
     std::vector<std::pair<std::string, std::string>> renames;
     // rename number (1-based) -> error number returned instead of renaming
     std::map<int, int> fail_at;
+    // rename number (1-based) of a failure -> where it left its file
+    std::map<int, std::string> set_aside_at;
     int rename_count = 0;
     // folder -> how often another folder took its path (its identity)
     std::map<std::string, int> generation;
@@ -98,13 +100,19 @@ class FakeFileSystem final : public FileSystem {
       public:
         Renamer(FakeFileSystem& fs, std::string folder, bool same = true)
             : fs_(fs), folder_(std::move(folder)), same_(same) {}
+        NativePath aside_;
         std::string identity() const override {
             return folder_ + "#" + std::to_string(fs_.generation[folder_]);
         }
+        NativePath set_aside() const override { return aside_; }
         int rename(const NativePath& from, const NativePath& to) override {
             if (!same_) return 76;
             const int n = ++fs_.rename_count;
-            if (auto it = fs_.fail_at.find(n); it != fs_.fail_at.end()) return it->second;
+            aside_.clear();
+            if (auto it = fs_.fail_at.find(n); it != fs_.fail_at.end()) {
+                if (fs_.set_aside_at.count(n)) aside_ = fs_.set_aside_at[n];
+                return it->second;
+            }
             std::string dir = folder_;
             if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
             auto f = fs_.folders.find(dir);
