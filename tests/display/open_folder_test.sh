@@ -44,6 +44,27 @@ fi
 wait $second 2>/dev/null
 stop_program
 
+# A card opened with `kronabel FOLDER` and renamed can be unmounted while
+# the window shows it: nothing of the program holds it.
+if [[ $(id -u) == 0 ]]; then
+  card=$work/card
+  mkdir "$card"
+  if mount -t tmpfs -o size=1m tmpfs "$card"; then
+    folder=$card
+    for n in a.TXT b.TXT; do printf 'content of %s\n' "$n" >"$card/$n"; done
+    start_with "$card"
+    run_all c || true
+    check "a run on the card renames it" "a b" "$(order c)"
+    if umount "$card" 2>"$work/umount.log"; then
+      check "the card can be unmounted while the window shows it" "unmounted" "unmounted"
+    else
+      check "the card can be unmounted while the window shows it" "unmounted" "$(cat "$work/umount.log")"
+      umount -l "$card"
+    fi
+    stop_program
+  fi
+fi
+
 # A folder that cannot be opened: the window opens and shows no message.
 start_with "$work/no such folder"
 settle 0.5
