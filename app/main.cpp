@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
                                                                : kronabel::text::kAlreadyRunning),
                         QMessageBox::Ok);
         kronabel::plain_buttons(box);
+        kronabel::wide_enough_for_title(box);
         box.exec();
         return 0;
     }
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
     // first; the journals live in the lock's private folders.
     kronabel::Application::Options options;
     for (const auto& place : instance.folders()) kronabel::recover_interrupted_renames(place);
-    options.journal_folder = instance.folders().empty() ? std::string() : instance.folders().front();
+    options.journal_folder =
+        instance.folders().empty() ? std::string() : instance.folders().front();
     options.drives = std::make_unique<kronabel::PosixDrives>(folder);
     kronabel::Application kronabel(std::move(options));
     kronabel.show();

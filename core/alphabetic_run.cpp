@@ -15,6 +15,13 @@ const std::string kLastLetter = "z";
 std::string next_letter(const std::string& letter) {
     return std::string(1, static_cast<char>(letter[0] + 1));
 }
+
+// The group of the k-th file (from 0): k in base 26, three places.
+std::string letter_group_of(std::size_t k) {
+    std::string group(3, 'a');
+    for (std::size_t p = 3; p-- > 0; k /= 26) group[p] = static_cast<char>('a' + k % 26);
+    return group;
+}
 }  // namespace
 
 void MainWindow::advance_letters() {
@@ -65,7 +72,10 @@ void MainWindow::change_abc() {
     const bool stopped = stop_requested();
     end_run();
     if (stopped) return;
-    if (p_.dialogs.show(kConfirmRun) != Answer::Yes) return;
+    if (p_.dialogs.show(confirmation([&](std::size_t k) {
+            return sequence_name(s_.base_name, letter_group_of(k), s_.ext_pattern);
+        })) != Answer::Yes)
+        return;
 
     const auto renamer = begin_renaming();
     for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = kFirstLetter;

@@ -17,8 +17,14 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     Answer default_button = Answer::Ok;
+    // More that the box can show on request (the details part); not part
+    // of what the message is.
+    std::string details = {};
 
-    bool operator==(const Message&) const = default;
+    bool operator==(const Message& other) const {
+        return text == other.text && title == other.title && buttons == other.buttons &&
+               icon == other.icon && default_button == other.default_button;
+    }
 };
 
 // Modal message boxes: shows one and returns the button pressed.

@@ -32,6 +32,14 @@ class FileSystem {
                                                const std::string& pattern) = 0;
     // The folder's visible subfolders, in display order.
     virtual std::vector<NativePath> list_subfolders(const NativePath& folder) = 0;
+    // Every name in the folder, hidden ones and folders too, in no order
+    // (none where it cannot be listed).
+    virtual std::vector<NativePath> all_names(const NativePath& /*folder*/) { return {}; }
+    // Whether the folder's file system refuses `name` for its characters
+    // or its length.
+    virtual bool refuses_name(const NativePath& /*folder*/, const NativePath& /*name*/) {
+        return false;
+    }
     // `folder_path` ends with the native separator. Never fails here: a
     // folder that cannot be opened fails each rename instead.
     virtual std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -127,6 +129,8 @@ class MainWindow {
     // The renaming of one run, shared by both patterns: begin, rename the
     // files one by one and show the progress after each (either returns
     // false once the run has ended, by a failure or a held close), finish.
+    // The question before a run, with every old → new pair in its details.
+    Message confirmation(const std::function<std::string(std::size_t)>& new_name);
     std::unique_ptr<FolderRenamer> begin_renaming();
     bool rename_one(FolderRenamer& renamer, const NativePath& old_name,
                     const std::string& new_name);

@@ -21,6 +21,11 @@ inline constexpr const char* kTooManyFiles =
 inline constexpr const char* kProgressArrow = " ←　";
 inline constexpr const char* kConfirmUndo = "変換を元に戻しますか ?";
 inline constexpr const char* kUndoItem = "元に戻す";
+// The confirmation's details: every old → new pair, and the marks of the
+// new names that would stop the run.
+inline constexpr const char* kDetailsArrow = " → ";
+inline constexpr const char* kDetailsTaken = "　（同じ名前のファイルがあるため、ここで止まります）";
+inline constexpr const char* kDetailsRefused = "　（この名前は付けられないため、ここで止まります）";
 // After a failed rename's message, when the file could go back neither to
 // its new nor to its old name.
 inline constexpr const char* kSetAsidePrefix = "\r\n元の名前が使われていたため、ファイルは「";

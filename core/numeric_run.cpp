@@ -39,7 +39,10 @@ void MainWindow::change_suu() {
     };
     set_text(ControlId::Text3, name_of(start));
     set_text(ControlId::Text4, name_of(last));
-    if (p_.dialogs.show(kConfirmRun) != Answer::Yes) return;
+    if (p_.dialogs.show(confirmation([&](std::size_t k) {
+            return name_of(start + static_cast<std::int64_t>(k));
+        })) != Answer::Yes)
+        return;
 
     const auto renamer = begin_renaming();
     for (std::int64_t k = 0; k < count && static_cast<std::size_t>(k) < s_.List2.items.size();

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "messages.h"
 #include "run_messages.h"
+#include "run_preview.h"
 #include "utf8.h"
 
 namespace kronabel {
@@ -21,6 +22,15 @@ void MainWindow::Command4_Click() {
         change_suu();
     else if (s_.Option2.value)
         change_abc();
+}
+
+Message MainWindow::confirmation(const std::function<std::string(std::size_t)>& new_name) {
+    Message question = kConfirmRun;
+    const NativePath& folder = s_.File1.path;
+    question.details = run_details(
+        s_.List2.items, p_.file_system.all_names(folder), new_name,
+        [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); });
+    return question;
 }
 
 std::unique_ptr<FolderRenamer> MainWindow::begin_renaming() {

@@ -3,11 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/natural_order.h"
+#include "fat_names.h"
 #include "file_pattern.h"
 #include "folders.h"
+#include "posix_drives.h"
 #include "posix_folder_renamer.h"
 
 namespace kronabel {
@@ -66,6 +72,34 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
     return paths;
 }
 
+// Whether the folder is on a FAT-family file system (a camera's card),
+// which refuses more characters in names than the others do.
+bool on_fat(const NativePath& folder) {
+    struct statfs fs {};
+    if (statfs(folder.c_str(), &fs) != 0) return false;
+    constexpr long kMsdos = 0x4d44, kExfat = 0x2011BAB0, kFuse = 0x65735546;
+    if (fs.f_type == kMsdos || fs.f_type == kExfat) return true;
+    if (fs.f_type != kFuse) return false;
+    // A FUSE file system says what it is in the mount table: the mount
+    // with the longest point that holds the folder.
+    std::ifstream in("/proc/self/mountinfo");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string best_type;
+    std::size_t best = 0;
+    for (const auto& m : parse_mountinfo(text.str())) {
+        const std::string& p = m.point;
+        const std::string& f = folder.native();
+        const bool holds = p == "/" || (f.compare(0, p.size(), p) == 0 &&
+                                        (f.size() == p.size() || f[p.size()] == '/'));
+        if (holds && p.size() >= best) {
+            best = p.size();
+            best_type = m.type;
+        }
+    }
+    return best_type == "fuseblk" || best_type.find("fat") != std::string::npos;
+}
+
 }  // namespace
 
 std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
@@ -82,6 +116,31 @@ std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
 
 std::vector<NativePath> list_subfolders(const NativePath& folder) {
     return list_entries(folder, Kind::Folder, [](std::string_view) { return true; });
+}
+
+std::vector<NativePath> PosixFileSystem::all_names(const NativePath& folder) {
+    std::vector<NativePath> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool PosixFileSystem::refuses_name(const NativePath& folder, const NativePath& name) {
+    if (rules_folder_.native() != folder.native()) {
+        rules_folder_ = folder;
+        const long max = pathconf(folder.c_str(), _PC_NAME_MAX);
+        name_max_ = max > 0 ? max : 255;
+        fat_rules_ = on_fat(folder);
+    }
+    const std::string& n = name.native();
+    if (n.empty() || n.find('/') != std::string::npos || static_cast<long>(n.size()) > name_max_)
+        return true;
+    return fat_rules_ && fat_refuses(n);
 }
 
 std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePath& folder_path) {
@@ -107,9 +166,9 @@ std::unique_ptr<FolderRenamer> PosixFileSystem::reopen_for_renaming(const Native
                         ? std::shared_ptr<const FileIdentities>(run_files_)
                         : std::make_shared<const FileIdentities>();
     return std::make_unique<PosixFolderRenamer>(
-        folder_path, PosixFolderRenamer::Options{journal_folder_,
-                                                 listed ? *listed : FolderIdentity{0, 0},
-                                                 std::move(expected), nullptr});
+        folder_path,
+        PosixFolderRenamer::Options{journal_folder_, listed ? *listed : FolderIdentity{0, 0},
+                                    std::move(expected), nullptr});
 }
 
 }  // namespace kronabel

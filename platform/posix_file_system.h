@@ -27,12 +27,18 @@ class PosixFileSystem final : public FileSystem {
     std::vector<NativePath> list_subfolders(const NativePath& folder) override {
         return kronabel::list_subfolders(folder);
     }
+    std::vector<NativePath> all_names(const NativePath& folder) override;
+    bool refuses_name(const NativePath& folder, const NativePath& name) override;
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
     std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,
                                                        const std::string& identity) override;
 
   private:
     std::optional<std::string> journal_folder_;
+    // What the last folder asked about allows in a name.
+    NativePath rules_folder_;
+    bool fat_rules_ = false;
+    long name_max_ = 255;
     NativePath listed_;
     std::optional<FolderIdentity> listed_identity_;
     std::shared_ptr<const FileIdentities> listed_files_;

@@ -115,7 +115,8 @@ int PosixFolderRenamer::hold(const char* name) {
 }
 
 bool PosixFolderRenamer::still_ours(const char* name) const {
-    struct stat held {}, named{};
+    struct stat held {
+    }, named{};
     if (placeholder_fd_ < 0 || fstat(placeholder_fd_, &held) != 0 ||
         fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
         return false;

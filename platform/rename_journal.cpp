@@ -243,8 +243,7 @@ JournalContents RenameJournal::read(const std::string& path) {
         } else if (tag == "H") {
             if (left < 7) break;
             if (!current || current->placeholders.empty() ||
-                current->placeholders.back().name != f[i + 1] ||
-                current->placeholders.back().made)
+                current->placeholders.back().name != f[i + 1] || current->placeholders.back().made)
                 return refuse("a placeholder made that was not intended");
             FileIdentity made;
             if (!parse_identity(f, i + 2, made)) return refuse("a number that does not read");

@@ -27,7 +27,7 @@ struct JournaledRename {
     RenameKind kind = RenameKind::Link;
     std::string folder;  // absolute, ending with '/'
     std::string from, to, temp;
-    FileIdentity file;       // the file being renamed, when it began
+    FileIdentity file;        // the file being renamed, when it began
     std::int64_t time_s = 0;  // when it began (the realtime clock)
     struct Placeholder {
         std::string name;

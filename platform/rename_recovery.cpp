@@ -106,8 +106,7 @@ class Settling {
         }
         for (const auto* other : {&r_.from, &r_.to, &r_.temp}) {
             struct stat o {};
-            if (*other != p.name && stat_of(*other, o) && S_ISREG(o.st_mode) &&
-                !same_inode(o, st))
+            if (*other != p.name && stat_of(*other, o) && S_ISREG(o.st_mode) && !same_inode(o, st))
                 return true;
         }
         return false;
@@ -116,7 +115,8 @@ class Settling {
     // Two names of one file, from a link whose unlink never came: the
     // temporary name goes if it is one of them, else the old name.
     void remove_second_link(const std::string& source, const std::string& second) {
-        struct stat a {}, b{};
+        struct stat a {
+        }, b{};
         if (!stat_of(source, a) || !stat_of(second, b) || !same_inode(a, b)) return;
         remove(second == r_.temp ? second : source);
     }

@@ -33,13 +33,17 @@ class SingleInstance {
 #ifndef _WIN32
     // The socket later starts ask: its descriptor, to watch, and the call
     // that answers what is waiting there.
-    int socket_fd() const { return socket_; }
+    int socket_fd() const {
+        return socket_;
+    }
     void answer_pending() const;
 #endif
 
     // The private folders the lock was taken in, first choice first: the
     // program's own files (the rename journal) live there.
-    const std::vector<std::string>& folders() const { return folders_; }
+    const std::vector<std::string>& folders() const {
+        return folders_;
+    }
 
   private:
 #ifdef _WIN32

@@ -5,12 +5,15 @@
 #endif
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QUrl>
 #include <filesystem>
 
@@ -21,6 +24,17 @@ namespace kronabel {
 
 void plain_buttons(QMessageBox& box) {
     for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+}
+
+void wide_enough_for_title(QMessageBox& box) {
+    // A box sizes itself to its text; a short text would leave its title
+    // cut in the title bar, beside the window manager's buttons.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    constexpr int kTitleBarButtons = 120;
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 Answer QtDialogs::show(const Message& message) {
@@ -42,7 +56,9 @@ Answer QtDialogs::show(const Message& message) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    if (!message.details.empty()) box.setDetailedText(qs(message.details));
     plain_buttons(box);
+    wide_enough_for_title(box);
     const int pressed = box.exec();
     if (message.buttons == Buttons::Ok) return Answer::Ok;
     return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;

@@ -22,6 +22,8 @@ namespace kronabel {
 // Takes the style's icons off a message box's buttons: they show their
 // texts only.
 void plain_buttons(QMessageBox& box);
+// Makes the box at least as wide as its title needs.
+void wide_enough_for_title(QMessageBox& box);
 
 // Real message boxes, owned by the main window.
 class QtDialogs final : public Dialogs {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/posix_drives.h"
 #include "support/mounts.h"

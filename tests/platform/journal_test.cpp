@@ -109,7 +109,8 @@ TEST(Journal, AStepThatCannotBeWrittenDownIsNotTaken) {
     ASSERT_TRUE(full.ok());
     std::ofstream(full.folder() / "filler") << std::string(64 * 1024, 'x');
     {
-        PosixFolderRenamer renamer(folder.path() + "/", {full.folder().path(), {}, nullptr, nullptr});
+        PosixFolderRenamer renamer(folder.path() + "/",
+                                   {full.folder().path(), {}, nullptr, nullptr});
         EXPECT_EQ(renamer.rename("a.txt", "A.TXT"), 61);
     }
     EXPECT_EQ(folder.contents(), before);
@@ -256,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
              false}),
     [](const auto& info) {
         std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
 
@@ -286,9 +288,8 @@ void PrintTo(const Untrusted& c, std::ostream* out) {
 
 std::string begin_record(const std::string& kind, const std::string& dir, const std::string& from,
                          const std::string& to, const std::string& temp) {
-    return record({"KRONABEL-JOURNAL-1"}) +
-           record({"B", kind, dir, from, to, temp, "0", "0", "5", "0", "0",
-                   std::to_string(std::time(nullptr))});
+    return record({"KRONABEL-JOURNAL-1"}) + record({"B", kind, dir, from, to, temp, "0", "0", "5",
+                                                    "0", "0", std::to_string(std::time(nullptr))});
 }
 
 class UntrustedJournal : public Recovery, public ::testing::WithParamInterface<Untrusted> {};
@@ -324,10 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& d) {
                       return begin_record("C", d, "sub/x", "A.TXT", ".kronabel-9-1");
                   }},
-        Untrusted{"an absolute name",
-                  [](const std::string& d) {
-                      return begin_record("C", d, "a.txt", "A.TXT", "/tmp/x");
-                  }},
+        Untrusted{
+            "an absolute name",
+            [](const std::string& d) { return begin_record("C", d, "a.txt", "A.TXT", "/tmp/x"); }},
         Untrusted{"a folder that is not absolute",
                   [](const std::string&) {
                       return begin_record("C", "relative/", "a.txt", "A.TXT", ".kronabel-9-1");
@@ -339,13 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         Untrusted{"a placeholder under a name not the rename's",
                   [](const std::string& d) {
-                      return begin_record("P", d, "N01.TXT", "b.txt", "") +
-                             record({"I", "a.txt"});
+                      return begin_record("P", d, "N01.TXT", "b.txt", "") + record({"I", "a.txt"});
                   }},
         Untrusted{"not a journal",
                   [](const std::string&) { return std::string("just some text"); }},
-        Untrusted{"a FIFO", nullptr,
-                  [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+        Untrusted{"a FIFO", nullptr, [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
         Untrusted{"a link to a journal", nullptr,
                   [](const std::string& path) {
                       const std::string target = path + "-target";
@@ -355,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) {
         std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
 
@@ -363,8 +362,8 @@ TEST_F(Recovery, AJournalOfAnotherUserIsNotActedOn) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
     folder.write(".kronabel-9-1", "hidden");
     const std::string path = journals / "journal-00000000000000000001-1";
-    std::ofstream(path, std::ios::binary) << begin_record("C", dir(), "a.txt", "A.TXT",
-                                                          ".kronabel-9-1");
+    std::ofstream(path, std::ios::binary)
+        << begin_record("C", dir(), "a.txt", "A.TXT", ".kronabel-9-1");
     ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
     recover_interrupted_renames(journals.path());
     EXPECT_EQ(folder.contents(), (Contents{{".kronabel-9-1", "hidden"}}));
@@ -391,9 +390,9 @@ TEST(ListedFiles, AFileThatIsNoLongerTheOneListedIsNotRenamed) {
     // Undo: only the file as the run left it.
     fs::remove(folder / "n1.txt");
     folder.write("n1.txt", "another n1");
-    EXPECT_EQ(file_system.reopen_for_renaming(folder.path() + "/", identity)->rename("n1.txt",
-                                                                                      "a.txt"),
-              53);
+    EXPECT_EQ(
+        file_system.reopen_for_renaming(folder.path() + "/", identity)->rename("n1.txt", "a.txt"),
+        53);
     EXPECT_EQ(folder.contents(),
               (Contents{{"b.txt", "content of b.txt"}, {"n1.txt", "another n1"}}));
 }
@@ -409,7 +408,8 @@ TEST(CaseOnly, ThatCannotFinishEndsUnderAVisibleName) {
     // The third call moves the file from its temporary name to the new one:
     // it waits, and meanwhile another program takes the old name.
     const std::string command =
-        "strace -f -qq -o /dev/null -e trace=renameat2 -e inject=renameat2:delay_enter=400000:when=3 " +
+        "strace -f -qq -o /dev/null -e trace=renameat2 -e "
+        "inject=renameat2:delay_enter=400000:when=3 " +
         std::string(RENAME_DRIVER) + " run " + journals.path() + " " + folder.path() +
         " a.txt A.TXT";
     FILE* driver = popen(command.c_str(), "r");

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "platform/posix_folder_renamer.h"
 #include "platform/rename_journal.h"
@@ -29,11 +29,16 @@ enum class Volume { Plain, Fat, Bindfs, Exfat, Ntfs, Ext4, Xfs, Btrfs };
 
 LoopKind loop_kind(Volume v) {
     switch (v) {
-        case Volume::Exfat: return LoopKind::Exfat;
-        case Volume::Ntfs: return LoopKind::Ntfs;
-        case Volume::Xfs: return LoopKind::Xfs;
-        case Volume::Btrfs: return LoopKind::Btrfs;
-        default: return LoopKind::Ext4;
+        case Volume::Exfat:
+            return LoopKind::Exfat;
+        case Volume::Ntfs:
+            return LoopKind::Ntfs;
+        case Volume::Xfs:
+            return LoopKind::Xfs;
+        case Volume::Btrfs:
+            return LoopKind::Btrfs;
+        default:
+            return LoopKind::Ext4;
     }
 }
 
@@ -80,16 +85,20 @@ struct Volumes {
 
 const char* volume_name(Volume v) {
     switch (v) {
-        case Volume::Plain: return "Plain";
-        case Volume::Fat: return "Fat";
-        case Volume::Bindfs: return "Bindfs";
-        default: return loop_kind_name(loop_kind(v));
+        case Volume::Plain:
+            return "Plain";
+        case Volume::Fat:
+            return "Fat";
+        case Volume::Bindfs:
+            return "Bindfs";
+        default:
+            return loop_kind_name(loop_kind(v));
     }
 }
 
-const auto kAllVolumes = ::testing::Values(Volume::Plain, Volume::Fat, Volume::Bindfs,
-                                           Volume::Exfat, Volume::Ntfs, Volume::Ext4, Volume::Xfs,
-                                           Volume::Btrfs);
+const auto kAllVolumes =
+    ::testing::Values(Volume::Plain, Volume::Fat, Volume::Bindfs, Volume::Exfat, Volume::Ntfs,
+                      Volume::Ext4, Volume::Xfs, Volume::Btrfs);
 
 std::map<std::string, std::string> contents_of(const std::string& folder) {
     std::map<std::string, std::string> out;
@@ -130,8 +139,9 @@ bool exists(const std::string& path) {
 enum class Racer { Create, DeleteAndCreate, OpenAndWrite };
 
 const char* racer_name(Racer r) {
-    return r == Racer::Create ? "Create" : r == Racer::DeleteAndCreate ? "DeleteAndCreate"
-                                                                         : "OpenAndWrite";
+    return r == Racer::Create            ? "Create"
+           : r == Racer::DeleteAndCreate ? "DeleteAndCreate"
+                                         : "OpenAndWrite";
 }
 
 bool empty_file(const std::string& path) {
@@ -197,7 +207,8 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
     PosixFolderRenamer::Method method{};
     {
         TempFolder journals;
-        PosixFolderRenamer renamer(v.folder + "/", {journals.path(), std::nullopt, nullptr, nullptr});
+        PosixFolderRenamer renamer(v.folder + "/",
+                                   {journals.path(), std::nullopt, nullptr, nullptr});
         for (int i = 0; i < n; ++i) renamer.rename(name("s", i), name("n", i));
         method = renamer.method();
     }
@@ -217,10 +228,11 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
         return count;
     };
     const int lost = missing(ours), replaced = missing(theirs);
-    std::printf("%s, %s racer, method %d: %d renames raced, %zu files of the other process, "
-                "%d of ours lost, %d of theirs replaced\n",
-                volume_name(volume), racer_name(kind), static_cast<int>(method), n,
-                theirs.size(), lost, replaced);
+    std::printf(
+        "%s, %s racer, method %d: %d renames raced, %zu files of the other process, "
+        "%d of ours lost, %d of theirs replaced\n",
+        volume_name(volume), racer_name(kind), static_cast<int>(method), n, theirs.size(), lost,
+        replaced);
     // A placeholder is a visible empty file for a moment: another program
     // can open it and write into it, or delete it and make its own, right
     // before the rename replaces it, and one that goes by a size it saw a
@@ -234,14 +246,14 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, Race,
-    ::testing::Combine(kAllVolumes, ::testing::Values(Racer::Create, Racer::DeleteAndCreate,
-                                                      Racer::OpenAndWrite)),
-    [](const auto& info) {
-        return std::string(volume_name(std::get<0>(info.param))) +
-               racer_name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Volumes, Race,
+                         ::testing::Combine(kAllVolumes,
+                                            ::testing::Values(Racer::Create, Racer::DeleteAndCreate,
+                                                              Racer::OpenAndWrite)),
+                         [](const auto& info) {
+                             return std::string(volume_name(std::get<0>(info.param))) +
+                                    racer_name(std::get<1>(info.param));
+                         });
 
 // --- The program killed at each system call of a run: afterwards every
 // file is under its old name, its new name, or a name the next start puts
@@ -286,10 +298,8 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
     // A case-only change, two plain renames (one of an empty file), one
     // onto a taken name; where names keep their case, a case-only change
     // onto another file of that name too.
-    std::vector<std::pair<std::string, std::string>> pairs{{"a.txt", "A.TXT"},
-                                                           {"b.txt", "N02.TXT"},
-                                                           {"e.txt", "N03.TXT"},
-                                                           {"d.txt", "TAKEN.TXT"}};
+    std::vector<std::pair<std::string, std::string>> pairs{
+        {"a.txt", "A.TXT"}, {"b.txt", "N02.TXT"}, {"e.txt", "N03.TXT"}, {"d.txt", "TAKEN.TXT"}};
     std::map<std::string, std::string> others{{"TAKEN.TXT", "taken"}};
     if (!ignores_case(volume)) {
         pairs.emplace_back("c.txt", "C.TXT");
@@ -365,8 +375,8 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
                 for (int when2 = 1; when2 < 100; ++when2) {
                     reset();
                     run_driver(kill_at(call, when), args);
-                    const bool killed2 =
-                        was_killed(run_driver(kill_at(again, when2), " recover " + journals.path()));
+                    const bool killed2 = was_killed(
+                        run_driver(kill_at(again, when2), " recover " + journals.path()));
                     const int lost_between = check(false).first;
                     run_driver("", " recover " + journals.path());
                     judge(std::string(call) + " #" + std::to_string(when) + " and recovery at " +
@@ -378,15 +388,16 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
             }
         }
     }
-    std::printf("%s: %d kill points, %d with the next start killed too, %d files lost, %d left "
-                "over after the next start\n",
-                volume_name(volume), k.points, k.double_points, k.lost, k.left_over);
+    std::printf(
+        "%s: %d kill points, %d with the next start killed too, %d files lost, %d left "
+        "over after the next start\n",
+        volume_name(volume), k.points, k.double_points, k.lost, k.left_over);
     EXPECT_GT(k.points, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, KillAtEverySystemCall,
-                         ::testing::Values(Volume::Fat, Volume::Bindfs, Volume::Exfat,
-                                           Volume::Ntfs, Volume::Ext4, Volume::Xfs, Volume::Btrfs),
+                         ::testing::Values(Volume::Fat, Volume::Bindfs, Volume::Exfat, Volume::Ntfs,
+                                           Volume::Ext4, Volume::Xfs, Volume::Btrfs),
                          [](const auto& info) { return std::string(volume_name(info.param)); });
 
 // --- Where hard links are protected, a file of another user cannot be

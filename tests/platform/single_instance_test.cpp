@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstddef>
 #include <cstring>
 #include <functional>
-#include <sched.h>
 #include <tuple>
 
 #include "platform/single_instance.h"
@@ -151,63 +151,68 @@ TEST_P(LockPlaces, TwoStartsNeverBothRun) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockPlaces,
     ::testing::Combine(
-        ::testing::Values(
-            LockCase{"runtime folder unset",
-                     [](const std::string&, const std::string&) { unsetenv("XDG_RUNTIME_DIR"); }},
-            LockCase{"runtime folder not writable",
-                     [](const std::string& w, const std::string&) {
-                         chmod((w + "/run").c_str(), 0500);
-                     },
-                     true},
-            LockCase{"lock path is a folder",
-                     [](const std::string& w, const std::string&) {
-                         make_dir(w + "/run/kronabel.lock", 0700);
-                     }},
-            LockCase{"lock path is a link",
-                     [](const std::string& w, const std::string&) {
-                         symlink((w + "/elsewhere").c_str(), (w + "/run/kronabel.lock").c_str());
-                     }},
-            LockCase{"lock files are FIFOs",
-                     [](const std::string& w, const std::string&) {
-                         mkfifo((w + "/run/kronabel.lock").c_str(), 0600);
-                         mkdir((w + "/home/.cache").c_str(), 0700);
-                         mkdir((w + "/home/.cache/kronabel").c_str(), 0700);
-                         mkfifo((w + "/home/.cache/kronabel/kronabel.lock").c_str(), 0600);
-                         mkdir((w + "/tmp/kronabel-65534").c_str(), 0700);
-                         mkfifo((w + "/tmp/kronabel-65534/kronabel.lock").c_str(), 0600);
-                     },
-                     false, false},
-            LockCase{"runtime folder open to others",
-                     [](const std::string& w, const std::string&) {
-                         chmod((w + "/run").c_str(), 0777);
-                     },
-                     false, true, "/run"},
-            LockCase{"runtime folder given with a trailing slash is a link",
-                     [](const std::string& w, const std::string&) {
-                         make_dir(w + "/shared", 0700);
-                         rmdir((w + "/run").c_str());
-                         symlink((w + "/shared").c_str(), (w + "/run").c_str());
-                         setenv("XDG_RUNTIME_DIR", (w + "/run/").c_str(), 1);
-                     },
-                     false, true, "/run"},
-            LockCase{"fallback folder made by another user",
-                     [](const std::string&, const std::string& hostile) {
-                         unsetenv("XDG_RUNTIME_DIR");
-                         setenv("TMPDIR", hostile.c_str(), 1);
-                     },
-                     true},
-            LockCase{"no private place: another user's shared folder and no home",
-                     [](const std::string&, const std::string& hostile) {
-                         unsetenv("XDG_RUNTIME_DIR");
-                         unsetenv("HOME");
-                         setenv("XDG_CACHE_HOME", "/nonexistent", 1);
-                         setenv("TMPDIR", hostile.c_str(), 1);
-                     },
-                     true, false}),
+        ::testing::Values(LockCase{"runtime folder unset",
+                                   [](const std::string&, const std::string&) {
+                                       unsetenv("XDG_RUNTIME_DIR");
+                                   }},
+                          LockCase{"runtime folder not writable",
+                                   [](const std::string& w, const std::string&) {
+                                       chmod((w + "/run").c_str(), 0500);
+                                   },
+                                   true},
+                          LockCase{"lock path is a folder",
+                                   [](const std::string& w, const std::string&) {
+                                       make_dir(w + "/run/kronabel.lock", 0700);
+                                   }},
+                          LockCase{"lock path is a link",
+                                   [](const std::string& w, const std::string&) {
+                                       symlink((w + "/elsewhere").c_str(),
+                                               (w + "/run/kronabel.lock").c_str());
+                                   }},
+                          LockCase{"lock files are FIFOs",
+                                   [](const std::string& w, const std::string&) {
+                                       mkfifo((w + "/run/kronabel.lock").c_str(), 0600);
+                                       mkdir((w + "/home/.cache").c_str(), 0700);
+                                       mkdir((w + "/home/.cache/kronabel").c_str(), 0700);
+                                       mkfifo((w + "/home/.cache/kronabel/kronabel.lock").c_str(),
+                                              0600);
+                                       mkdir((w + "/tmp/kronabel-65534").c_str(), 0700);
+                                       mkfifo((w + "/tmp/kronabel-65534/kronabel.lock").c_str(),
+                                              0600);
+                                   },
+                                   false, false},
+                          LockCase{"runtime folder open to others",
+                                   [](const std::string& w, const std::string&) {
+                                       chmod((w + "/run").c_str(), 0777);
+                                   },
+                                   false, true, "/run"},
+                          LockCase{"runtime folder given with a trailing slash is a link",
+                                   [](const std::string& w, const std::string&) {
+                                       make_dir(w + "/shared", 0700);
+                                       rmdir((w + "/run").c_str());
+                                       symlink((w + "/shared").c_str(), (w + "/run").c_str());
+                                       setenv("XDG_RUNTIME_DIR", (w + "/run/").c_str(), 1);
+                                   },
+                                   false, true, "/run"},
+                          LockCase{"fallback folder made by another user",
+                                   [](const std::string&, const std::string& hostile) {
+                                       unsetenv("XDG_RUNTIME_DIR");
+                                       setenv("TMPDIR", hostile.c_str(), 1);
+                                   },
+                                   true},
+                          LockCase{"no private place: another user's shared folder and no home",
+                                   [](const std::string&, const std::string& hostile) {
+                                       unsetenv("XDG_RUNTIME_DIR");
+                                       unsetenv("HOME");
+                                       setenv("XDG_CACHE_HOME", "/nonexistent", 1);
+                                       setenv("TMPDIR", hostile.c_str(), 1);
+                                   },
+                                   true, false}),
         ::testing::Values(SingleInstance::Locks::All, SingleInstance::Locks::FilesOnly)),
     [](const auto& info) {
         std::string name = std::get<0>(info.param).name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name + (std::get<1>(info.param) == SingleInstance::Locks::All ? "" : "_files_only");
     });
 

@@ -62,6 +62,7 @@ class FakeFileSystem final : public FileSystem {
     // folder -> how often another folder took its path (its identity)
     std::map<std::string, int> generation;
     std::vector<std::string> last_listing;  // what list_files returned last
+    std::set<std::string> refused;          // names the file system refuses
 
     void add(const std::string& folder, const std::vector<std::string>& names) {
         auto& f = folders[folder];
@@ -74,6 +75,14 @@ class FakeFileSystem final : public FileSystem {
         return out;
     }
 
+    std::vector<NativePath> all_names(const NativePath& folder) override {
+        std::vector<NativePath> out;
+        for (const auto& n : names(key(folder))) out.emplace_back(n);
+        return out;
+    }
+    bool refuses_name(const NativePath&, const NativePath& name) override {
+        return refused.count(name.native()) > 0;
+    }
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override {
         std::vector<std::string> out;

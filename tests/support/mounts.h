@@ -125,11 +125,16 @@ enum class LoopKind { Exfat, Ntfs, Ext4, Xfs, Btrfs };
 
 inline const char* loop_kind_name(LoopKind k) {
     switch (k) {
-        case LoopKind::Exfat: return "Exfat";
-        case LoopKind::Ntfs: return "Ntfs";
-        case LoopKind::Ext4: return "Ext4";
-        case LoopKind::Xfs: return "Xfs";
-        case LoopKind::Btrfs: return "Btrfs";
+        case LoopKind::Exfat:
+            return "Exfat";
+        case LoopKind::Ntfs:
+            return "Ntfs";
+        case LoopKind::Ext4:
+            return "Ext4";
+        case LoopKind::Xfs:
+            return "Xfs";
+        case LoopKind::Btrfs:
+            return "Btrfs";
     }
     return "";
 }
@@ -164,7 +169,8 @@ inline std::string loop_unavailable(LoopKind kind) {
     if (!have_program("losetup")) return "no losetup";
     const LoopRecipe r = loop_recipe(kind);
     const std::string mkfs(r.mkfs);
-    if (!have_program(mkfs.substr(0, mkfs.find(' ')))) return "no " + mkfs.substr(0, mkfs.find(' '));
+    if (!have_program(mkfs.substr(0, mkfs.find(' '))))
+        return "no " + mkfs.substr(0, mkfs.find(' '));
     if (r.fuse_helper && access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse";
     if (r.fuse_helper && !have_program(r.fuse_helper)) return std::string("no ") + r.fuse_helper;
     return "";
@@ -178,9 +184,9 @@ class LoopMount {
         const LoopRecipe r = loop_recipe(kind);
         const std::string image = images_ / "fs.img";
         const auto fill = [&](std::string text) {
-            for (const auto& [key, value] :
-                 {std::pair<std::string, std::string>{"IMAGE", image}, {"DEVICE", device_},
-                  {"DIR", dir_.path()}})
+            for (const auto& [key, value] : {std::pair<std::string, std::string>{"IMAGE", image},
+                                             {"DEVICE", device_},
+                                             {"DIR", dir_.path()}})
                 for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
                     text.replace(at, key.size(), value);
             return text;
