@@ -158,7 +158,7 @@ std::vector<std::string> RenameJournal::files_in(const std::string& folder) {
     // The names carry the time they were made: newest first, so that the
     // journal of a recovery is settled before the journal it recovered.
     std::sort(names.rbegin(), names.rend());
-    for (auto& name : names) name = folder + "/" + name;
+    for (auto& name : names) name.insert(0, folder + "/");
     return names;
 }
 

@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "item_focus.h"
 #include "qt_text.h"
 
 namespace kronabel {
@@ -10,6 +11,7 @@ namespace kronabel {
 FolderList::FolderList(FileSystem& file_system, QWidget* parent)
     : QListWidget(parent), file_system_(file_system) {
     setUniformItemSizes(true);
+    keep_current_only_while_focused(this);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         emit folder_opened(native_path(item->data(Qt::UserRole).toByteArray()));
     });
@@ -46,7 +48,9 @@ void FolderList::show_folder(const NativePath& folder, const Drive& drive,
                         [&](const Drive& d) { return d.root.native() == full.native(); });
         if (!is_drive) add(full, display_name(sub), closed);
     }
-    setCurrentItem(current);
+    // Highlighted; the current item too only while the list has the focus.
+    current->setSelected(true);
+    if (hasFocus()) setCurrentItem(current);
 }
 
 }  // namespace kronabel

@@ -13,6 +13,7 @@
 #include "file_list_view.h"
 #include "folder_list.h"
 #include "fonts.h"
+#include "item_focus.h"
 #include "main_form.h"
 #include "main_layout.h"
 #include "option_widget.h"
@@ -150,6 +151,19 @@ void MainForm::build_controls() {
     }
 
     for (const auto& [id, name] : kAccessibleNames) control(id)->setAccessibleName(qs(name));
+    // A drop-down is announced by its value; its name comes from a label
+    // that names it (never shown: the window has no such caption).
+    for (const auto id : {ControlId::Combo1, ControlId::Drive1}) {
+        auto* box = widget<QComboBox>(id);
+        auto* label = new QLabel(box->accessibleName(), inner_);
+        label->setBuddy(box);
+        label->hide();
+        keep_current_only_while_focused(box->view());
+    }
+    // Enter on a focused button presses it, as Space does.
+    for (const auto id :
+         {ControlId::Command1, ControlId::Command2, ControlId::Command3, ControlId::Command4})
+        widget<QPushButton>(id)->setAutoDefault(true);
 
     // The tab order by tab index; controls that cannot hold the focus are
     // passed over by Qt itself.

@@ -98,7 +98,7 @@ click 420 250   # List2, below its last name
 key Up          # a goes back to the end of List1
 finish "arrow keys in both lists" "b c d e a"
 
-# A double click chooses one name; the wheel chooses none.
+# A double click chooses two names, as two clicks do; the wheel none.
 fresh
 xdotool mousemove --window "$main" 230 $((82 + 14 + 7 + menu)) click --repeat 2 --delay 60 1
 settle
@@ -106,7 +106,70 @@ for list_x in 230 420; do
   xdotool mousemove --window "$main" $list_x $((150 + menu)) click 5 click 5 click 4
   settle
 done
-finish "double click and wheel over the lists" "b a c d e"
+finish "double click and wheel over the lists" "b c a d e"
+
+# Every press on one spot chooses the name drawn there, however fast the
+# presses follow one another: four on the second row move four names.
+for gap in 30 80 150 300; do
+  fresh
+  xdotool mousemove --window "$main" 230 $((82 + list_row_px + list_row_px / 2 + menu)) \
+    click --repeat 4 --delay $gap 1
+  settle 0.5
+  finish "four clicks $gap ms apart on the second row" "b c d e a"
+done
+fresh
+xdotool mousemove --window "$main" 230 $((82 + list_row_px + list_row_px / 2 + menu)) \
+  click --repeat 3 --delay 40 1
+settle 0.5
+finish "a triple click on the second row" "b c d a e"
+
+# A whole run from the keyboard alone, in an order that is not the
+# list's: the base name, five Tabs to List1, the cursor to the last name
+# (Ctrl+End) and Space, to the first (Ctrl+Home) and Space twice, four
+# Tabs to 変　換　開　始 and Enter, はい and Enter.
+make_folder 01.TXT 02.TXT 03.TXT && start_program
+xdotool type --delay 30 k
+settle
+for _ in 1 2 3 4 5; do key Tab; done
+key ctrl+End
+key space
+key ctrl+Home
+key space
+key space
+for _ in 1 2 3 4; do key Tab; done
+key Return
+if question=$(window 変換開始確認); then
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+  window 変換終了 >/dev/null && key Return
+fi
+check "a run from the keyboard alone in the order 3, 1, 2" "03 01 02" "$(order k)"
+stop_program
+
+# Typed letters move the cursor to the next name that begins with them;
+# PageDown and End, Ctrl+Up move it; only Space and Enter choose.
+make_folder apple.TXT banana.TXT cherry.TXT date.TXT && start_program
+for _ in 1 2 3 4 5; do key Tab; done
+key c
+key Return      # cherry
+key ctrl+Down   # the cursor moved on to date; down once more stays there
+key ctrl+Up     # banana
+key space       # banana
+key Next
+key End
+key ctrl+Up     # apple, date
+key space       # apple
+arrow_all_right
+click 96 132
+xdotool type --delay 30 t
+settle
+click 96 304
+question=$(window 変換開始確認) && xdotool windowactivate --sync "$question" 2>/dev/null
+key y
+window 変換終了 >/dev/null && key Return
+check "typed letters and the cursor keys, Space and Enter" \
+  "cherry banana apple date" "$(order t)"
+stop_program
 
 # The wheel over the closed pattern box and the drive list changes
 # nothing, so the selection stays.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <QAccessible>
 #include <QComboBox>
@@ -198,23 +200,104 @@ TEST_F(MainFormTest, OnlyTheCheckedWidthItemHasAMark) {
 // A screen reader announces each box and list by the caption beside it.
 TEST_F(MainFormTest, BoxesAndListsHaveAccessibleNames) {
     open({});
-    const std::pair<ControlId, const char*> expected[] = {{ControlId::Text2, "ファイル名"},
-                                                          {ControlId::Text6, "開始番号"},
-                                                          {ControlId::List1, "読込ファイル"},
-                                                          {ControlId::List2, "選択ファイル"},
-                                                          {ControlId::Dir1, "フォルダ"}};
+    const std::pair<ControlId, const char*> expected[] = {
+        {ControlId::Text2, "ファイル名"},
+        {ControlId::Text6, "開始番号"},
+        {ControlId::List1, "読込ファイル"},
+        {ControlId::List2, "選択ファイル"},
+        {ControlId::Dir1, "フォルダ"},
+        {ControlId::Command2, "すべてを選択へ移す"},
+        {ControlId::Command3, "すべてを読込へ戻す"}};
     for (const auto& [id, name] : expected) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget(id));
         ASSERT_TRUE(a);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
     }
-    // On Linux Qt announces a combo box by its value; its name is the
-    // widget's own.
-    EXPECT_EQ(widget(ControlId::Combo1)->accessibleName(), QStringLiteral("拡張子パターン"));
-    EXPECT_EQ(widget(ControlId::Drive1)->accessibleName(), QStringLiteral("ドライブ"));
+    // A drop-down is heard by the label that names it, then by its value.
+    const std::pair<ControlId, const char*> boxes[] = {{ControlId::Combo1, "拡張子パターン"},
+                                                       {ControlId::Drive1, "ドライブ"}};
+    for (const auto& [id, name] : boxes) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget(id));
+        const auto labels = a->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << name;
+        EXPECT_EQ(labels.first().first->text(QAccessible::Name), QString::fromUtf8(name));
+        EXPECT_EQ(a->text(QAccessible::Value), qobject_cast<QComboBox*>(widget(id))->currentText());
+    }
     for (const auto id : {ControlId::Text1, ControlId::Text3, ControlId::Text4, ControlId::Text5})
         EXPECT_FALSE(
             QAccessible::queryAccessibleInterface(widget(id))->text(QAccessible::Name).isEmpty());
+}
+
+// Exactly one object reports the focus to a screen reader: the control
+// that has it, not also the current item of a list that has not.
+TEST_F(MainFormTest, OnlyTheFocusedControlReportsFocus) {
+    open({"a.txt", "b.txt"});
+    const auto focused = [&] {
+        QStringList out;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+            if (!a) return;
+            if (a->state().focused) out << a->text(QAccessible::Name);
+            for (int i = 0; i < a->childCount(); ++i) walk(a->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(&app->form()));
+        for (const auto id : {ControlId::Combo1, ControlId::Drive1})
+            walk(QAccessible::queryAccessibleInterface(widget<QComboBox>(id)->view()));
+        return out;
+    };
+    widget(ControlId::Text2)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), QStringList{QStringLiteral("ファイル名")});
+    // The folder list had the focus and a current folder; then the focus
+    // went back to the base name.
+    widget(ControlId::Dir1)->setFocus();
+    QCoreApplication::processEvents();
+    widget(ControlId::Text2)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), QStringList{QStringLiteral("ファイル名")});
+}
+
+// The accessible toggle action on a name chooses it, as a click does.
+TEST_F(MainFormTest, TheAccessibleToggleActionChoosesAName) {
+    open({"a.txt", "b.txt", "c.txt"});
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list(ControlId::List1));
+    ASSERT_TRUE(view && view->tableInterface());
+    QAccessibleInterface* cell = view->tableInterface()->cellAt(1, 0);
+    ASSERT_TRUE(cell && cell->actionInterface());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(ControlId::List2), (Names{"b.txt"}));
+    EXPECT_EQ(shown(ControlId::List1), (Names{"a.txt", "c.txt"}));
+    EXPECT_TRUE(list(ControlId::List1)->selectionModel()->selectedIndexes().isEmpty());
+}
+
+// The confirmation shows every old → new pair on request, with its
+// button in Japanese; a short message's box is wide enough for its title.
+TEST_F(MainFormTest, TheConfirmationListsEveryPairAndBoxesShowTheirTitle) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 100; ++i) files.push_back("f" + std::to_string(i) + ".txt");
+    open(files, true);
+    click(ControlId::Command2);
+    QString details, button;
+    when_modal_shown([&](QWidget* box) {
+        details = static_cast<QMessageBox*>(box)->detailedText();
+        for (auto* b : box->findChildren<QAbstractButton*>())
+            if (b->text().startsWith(QStringLiteral("詳細"))) button = b->text();
+        press(box, QStringLiteral("いいえ"));
+    });
+    click(ControlId::Command4);
+    EXPECT_TRUE(details.startsWith(QStringLiteral("f1.txt → 0001.TXT\nf2.txt → 0002.TXT\n")));
+    EXPECT_EQ(details.count(QLatin1Char('\n')), 99);
+    EXPECT_FALSE(button.isEmpty());
+    app->form().menu_action(ControlId::keta_2)->trigger();
+    int width = 0, needed = 0;
+    when_modal_shown([&](QWidget* box) {
+        width = box->width();
+        needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                     .horizontalAdvance(box->windowTitle());
+        press(box, QStringLiteral("OK"));
+    });
+    click(ControlId::Command4);
+    EXPECT_GE(width, needed + 100);
 }
 
 TEST_F(MainFormTest, InputDuringARunIsDroppedAndACloseIsHeld) {

@@ -37,6 +37,11 @@ TEST_F(SmallWindowsTest, AboutIsModalCentredAndClosesByItsButton) {
     open_and(ControlId::version, "help_m", [&](QDialog* d) {
         EXPECT_TRUE(d->isModal());
         EXPECT_EQ(d->pos(), centred_place(d, 4400, 3255));
+        // The focus arrives with the window's activation, which a busy
+        // machine may deliver a moment later.
+        for (int i = 0;
+             i < 200 && QApplication::focusWidget()->objectName() != QLatin1String("Command1"); ++i)
+            QTest::qWait(10);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
         // The main window takes no input meanwhile.
         EXPECT_TRUE(app->form().windowHandle() == nullptr ||
