@@ -12,7 +12,7 @@ std::string run_details(const std::vector<NativePath>& selection,
                         const std::function<bool(const NativePath&)>& refused) {
     // The names in the folder as the run goes: each rename frees its old
     // name and takes its new one.
-    std::unordered_set<std::string> taken;
+    std::unordered_set<NativePath::string_type> taken;
     taken.reserve(folder_names.size() + selection.size());
     for (const auto& name : folder_names) taken.insert(name.native());
     std::string details;

@@ -63,7 +63,8 @@ TEST_F(NameInputsTest, BoxesRefuseTextsLongerThanTheirMaximum) {
 }
 
 TEST_F(NameInputsTest, StartNumberTakesHalfWidthDigitsOnly) {
-    for (const std::string bad : {"12a", "１", "-1", " 1", "1 "}) {
+    // One message however many characters are refused.
+    for (const std::string bad : {"12a", "１", "-1", " 1", "1 ", "1a2b", "ab"}) {
         dialogs.shown.clear();
         show_preview();
         model.user_edits_text(ControlId::Text6, bad);

@@ -13,6 +13,7 @@ struct RunFailureTest : ::testing::Test, ModelFixture {
         model.maindisp_Load();
         model.user_clicks(ControlId::Command2);
         model.user_edits_text(ControlId::Text2, "n");
+        model.user_edits_text(ControlId::Text6, "1");  // the run reset empties it too
     }
     void expect_reset() {
         for (const auto* box : {&s().Text1, &s().Text2, &s().Text3, &s().Text4, &s().Text6})

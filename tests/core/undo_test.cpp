@@ -53,6 +53,22 @@ TEST_F(UndoTest, DeclinedChangesNothingAndStaysAvailable) {
     EXPECT_TRUE(undo_enabled());
 }
 
+// A run whose first rename failed renamed nothing: there is nothing to
+// undo, and the run before it can no longer be undone either.
+TEST_F(UndoTest, ARunThatRenamedNothingLeavesNothingToUndo) {
+    run_all("n");
+    EXPECT_TRUE(undo_enabled());
+    model.user_opens_folder("/home/user");
+    model.maindisp_Load();
+    fs.fail_at[fs.rename_count + 1] = 70;
+    run_all("m");
+    EXPECT_FALSE(undo_enabled());
+    dialogs.shown.clear();
+    model.user_clicks(ControlId::modosu);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(on_disk(), (Names{"n01.TXT", "n02.TXT", "n03.TXT"}));
+}
+
 TEST_F(UndoTest, PutsBackWhatAStoppedRunRenamed) {
     fs.fail_at[3] = 58;  // the third file: its name is taken
     run_all("n");

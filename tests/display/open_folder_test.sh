@@ -32,6 +32,26 @@ key y          # はい(&Y)
 settle 0.5
 check "undo through the menu puts the names back" "a.TXT b.TXT c.TXT" "$(names)"
 
+# A file given stands for its folder.
+make_folder a.TXT b.TXT
+stop_program
+start_with "$folder/b.TXT"
+run_all f || true
+check "kronabel FOLDER/FILE lists the file's folder" "a b" "$(order f)"
+
+# An empty argument is none: the program's own folder is listed.
+stop_program
+make_folder a.TXT c.TXT
+(cd "$folder" && exec "$program" "" >"$work/program.log" 2>&1) &
+pid=$!
+main=$(window Kronabel) || echo "no main window"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 335))
+xdotool windowactivate --sync "$main" 2>/dev/null
+settle 0.3
+run_all e || true
+check "kronabel '' lists the folder it was started in" "a c" "$(order e)"
+
 # A second start with a folder is refused, and changes nothing.
 (cd "$work" && "$program" "$folder" >/dev/null 2>&1) &
 second=$!

@@ -8,9 +8,14 @@ namespace kronabel {
 namespace {
 
 TEST(ErrorNumbers, MapErrnoToRunTimeErrors) {
+    // What a user meets while renaming on a card or a drive, and what it
+    // must be called; anything else is a path/file access error.
     const std::vector<std::pair<int, int>> table = {
-        {ENOENT, 53}, {EEXIST, 58}, {ENOSPC, 61},  {EDQUOT, 61},       {ENXIO, 68},    {EACCES, 70},
-        {EROFS, 70},  {EXDEV, 74},  {ENOTDIR, 76}, {ENAMETOOLONG, 52}, {EHOSTDOWN, 75}};
+        {ENOENT, 53},  {EEXIST, 58}, {ENOTEMPTY, 58},    {ENOSPC, 61},    {EDQUOT, 61},
+        {ENODEV, 68},  {ENXIO, 68},  {ESTALE, 68},       {ENOMEDIUM, 71}, {EIO, 57},
+        {EACCES, 70},  {EPERM, 70},  {EROFS, 70},        {ETXTBSY, 70},   {EXDEV, 74},
+        {ENOTDIR, 76}, {ELOOP, 76},  {ENAMETOOLONG, 52}, {EINVAL, 52},    {EILSEQ, 52},
+        {EMFILE, 67},  {ENFILE, 67}, {ENOMEM, 7},        {EBUSY, 75},     {EHOSTDOWN, 75}};
     for (const auto& [err, number] : table) EXPECT_EQ(error_number_from_errno(err), number) << err;
 }
 

@@ -121,6 +121,10 @@ const Case kCases[] = {
      "ファイルが見つかりません。", {"a.txt", "n01.TXT"}},
     {"FatNameTheCardRefuses", Volume::Fat, {"a.txt", "b.txt"}, {}, nullptr, nullptr,
      "ファイル名が不正です。", {"a.txt", "b.txt"}, "n?"},
+    {"FatNameWithAnAsterisk", Volume::Fat, {"a.txt", "b.txt"}, {}, nullptr, nullptr,
+     "ファイル名が不正です。", {"a.txt", "b.txt"}, "n*"},
+    {"FatNameWithAngleBrackets", Volume::Fat, {"a.txt", "b.txt"}, {}, nullptr, nullptr,
+     "ファイル名が不正です。", {"a.txt", "b.txt"}, "<n>"},
     {"FatRootFolderFull", Volume::FatRootFull, {"a.txt"}, {}, nullptr, nullptr,
      "ディスクの空き容量が不足しています。", {"a.txt"}, "NEWNAME"},
 };

@@ -400,6 +400,47 @@ INSTANTIATE_TEST_SUITE_P(Volumes, KillAtEverySystemCall,
                                            Volume::Ext4, Volume::Xfs, Volume::Btrfs),
                          [](const auto& info) { return std::string(volume_name(info.param)); });
 
+// --- A step of a fallback that fails leaves nothing of ours behind: the
+// placeholder is taken away when the rename over it fails, the second
+// link when the old name cannot be unlinked, and no journal is kept.
+struct FailedStep {
+    Volume volume;
+    const char* call;  // the call made to fail, the first time it is made
+    int expected;      // the run-time error number the rename reports
+};
+
+class AFailedStep : public ::testing::TestWithParam<FailedStep> {};
+
+TEST_P(AFailedStep, LeavesNothingOfOursBehind) {
+    if (!have_program("strace")) GTEST_SKIP() << "no strace";
+    Volumes v;
+    if (auto why = v.open(GetParam().volume); !why.empty()) GTEST_SKIP() << why;
+    TempFolder journals;
+    write(v.folder + "/a.txt", "photo");
+    const std::string out = journals.path() + "-out";
+    std::system((std::string("strace -f -qq -o /dev/null -e trace=") + GetParam().call +
+                 " -e inject=" + GetParam().call + ":error=EIO:when=1 " + RENAME_DRIVER + " run " +
+                 journals.path() + " " + v.folder + " a.txt N01.TXT > " + out + " 2>&1")
+                    .c_str());
+    std::ifstream said(out);
+    std::string line;
+    std::getline(said, line);
+    std::filesystem::remove(out);
+    EXPECT_EQ(line, "a.txt N01.TXT " + std::to_string(GetParam().expected));
+    EXPECT_EQ(contents_of(v.folder), (std::map<std::string, std::string>{{"a.txt", "photo"}}));
+    EXPECT_TRUE(std::filesystem::is_empty(journals.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AFailedStep,
+                         ::testing::Values(FailedStep{Volume::Fat, "renameat", 57},
+                                           FailedStep{Volume::Exfat, "renameat", 57},
+                                           FailedStep{Volume::Bindfs, "unlinkat", 57},
+                                           FailedStep{Volume::Ntfs, "unlinkat", 57}),
+                         [](const auto& info) {
+                             return std::string(volume_name(info.param.volume)) + "_" +
+                                    info.param.call;
+                         });
+
 // --- Where hard links are protected, a file of another user cannot be
 // linked: that is the file, not the file system, and the run goes on
 // linking the others.

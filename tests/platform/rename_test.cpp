@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/fat_names.h"
 #include "platform/posix_folder_renamer.h"
 #include "support/mounts.h"
 
@@ -55,6 +56,21 @@ TEST(Rename, NamesThatAreNotUtf8) {
     dir.write("caf\xE9.jpg", "C");
     EXPECT_EQ(rename_in(dir, "caf\xE9.jpg", "\xFF\xFE.jpg"), 0);
     EXPECT_EQ(dir.read("\xFF\xFE.jpg"), "C");
+}
+
+// The names a FAT card refuses, told before the card is asked.
+TEST(FatNames, RefusedAreTheCharactersFatForbidsATrailingDotOrSpaceAndLength) {
+    for (const char* name : {"a\"b", "a*b", "a/b", "a:b", "a<b", "a>b", "a?b", "a\\b", "a|b",
+                             "a\tb", "ab.", "ab ", ""})
+        EXPECT_TRUE(fat_refuses(name)) << name;
+    for (const char* name : {"a+b.TXT", "写真.JPG", "a b.txt", ".hidden", "a'b", "photo001.JPG"})
+        EXPECT_FALSE(fat_refuses(name)) << name;
+    EXPECT_FALSE(fat_refuses(std::string(255, 'a')));
+    EXPECT_TRUE(fat_refuses(std::string(256, 'a')));
+    // Characters, not bytes: 255 kanji of three bytes each fit.
+    std::string kanji;
+    for (int i = 0; i < 255; ++i) kanji += "写";
+    EXPECT_FALSE(fat_refuses(kanji));
 }
 
 TEST(Rename, FatFallsBackAndStillNeverReplaces) {

@@ -81,7 +81,7 @@ class FakeFileSystem final : public FileSystem {
         return out;
     }
     bool refuses_name(const NativePath&, const NativePath& name) override {
-        return refused.count(name.native()) > 0;
+        return refused.count(key(name)) > 0;
     }
     std::vector<NativePath> list_files(const NativePath& folder,
                                        const std::string& pattern) override {
