@@ -1,5 +1,6 @@
-// Folders of 100,000 and 1,000,000 files, every one matching: listing
-// into the window model against a bare directory read, and the memory
+// Folders of 100,000 and 1,000,000 files, every one matching: loading
+// the window model (maindisp Load: the listing and the lists) against a
+// bare directory read, and the memory
 // each listed name costs (bytes in use on the heap, and the growth of the
 // peak resident size).
 #include <malloc.h>
@@ -50,7 +51,7 @@ void load(int count, const char* label) {
     std::printf("peak_growth_per_name_%s_bytes: %.1f\n", label,
                 static_cast<double>(peak_after - peak_before) * 1024 / count);
     std::size_t seen = 0;
-    const std::string ratio = std::string("list_") + label + "_vs_readdir";
+    const std::string ratio = std::string("model_load_") + label + "_vs_readdir";
     model.reset();
     compare(
         ratio.c_str(), 3, [] {},

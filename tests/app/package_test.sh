@@ -46,16 +46,19 @@ Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
 (cd "$work" && "$root/usr/bin/kronabel" >/dev/null 2>&1 &)
-opened=0
-for _ in $(seq 100); do
+# A fresh home has no font cache of its own: on a busy machine the first
+# start can take several seconds to build it, so give it a minute.
+opened=0 started=$SECONDS
+for _ in $(seq 600); do
   for id in $(xdotool search --onlyvisible --name Kronabel 2>/dev/null); do
     [[ $(xdotool getwindowname "$id") == Kronabel ]] && opened=1
   done
   ((opened)) && break
   sleep 0.1
 done
-((opened)) && echo "the installed program opens" || { echo "the installed program did not open"; fail=1; }
+((opened)) && echo "the installed program opens ($((SECONDS - started)) s)" || { echo "the installed program did not open"; fail=1; }
 ((fail == 0)) && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail
