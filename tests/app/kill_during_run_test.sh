@@ -5,6 +5,7 @@
 # content unchanged, and the next start opens normally.
 #   kill_during_run_test.sh PROGRAM [FILES]
 set -u
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1") files=${2:-30000}
 for tool in Xvfb xdotool perl sha256sum; do
   command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }

@@ -4,6 +4,7 @@
 # on a private X display.
 #   package_test.sh BUILD_DIR
 set -u
+source "$(dirname "$0")/../support/own_network.sh"
 build=$(realpath "$1")
 for tool in cpack dpkg dpkg-deb Xvfb xdotool desktop-file-validate appstreamcli; do
   command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }

@@ -5,6 +5,7 @@
 # SIGKILL the next start opens normally.
 #   single_instance_test.sh PROGRAM [ROUNDS] [STARTS]
 set -u
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1") rounds=${2:-1} starts=${3:-20}
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }

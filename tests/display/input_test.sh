@@ -8,6 +8,7 @@
 # SHOTS, where it is given.
 #   input_test.sh PROGRAM [ROUNDS] [SHOTS]
 set -u
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1") rounds=${2:-10} shots=${3:-}
 source "$(dirname "$0")/display.sh"
 display_start

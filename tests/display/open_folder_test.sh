@@ -3,6 +3,7 @@
 # starts it, and 元に戻す through the menu, on a real display.
 #   open_folder_test.sh PROGRAM
 set -u
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1")
 source "$(dirname "$0")/display.sh"
 display_start

@@ -6,6 +6,7 @@
 # are after that, and a run there ends as any run does.
 #   recovery_test.sh PROGRAM
 set -u
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1")
 source "$(dirname "$0")/display.sh"
 display_start
