@@ -182,6 +182,27 @@ TEST_F(ScreenshotTest, TheWindowShowsWhatTheLayoutSays) {
     }
 }
 
+// The question before a run with its details opened.
+TEST_F(ScreenshotTest, TheConfirmationWithItsDetails) {
+    open({"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0010.JPG", "photo02.JPG"}, true);
+    app->model().user_chooses_pattern(2);
+    click(ControlId::Command2);
+    type(ControlId::Text2, QStringLiteral("photo"));
+    QString opened_with;
+    when_modal_shown([&](QWidget* box) {
+        for (auto* button : box->findChildren<QAbstractButton*>())
+            if (static_cast<QMessageBox*>(box)->buttonRole(button) == QMessageBox::ActionRole) {
+                opened_with = button->text();
+                button->click();
+            }
+        QCoreApplication::processEvents();
+        save(*box, "confirm-details.png");
+        press(box, QStringLiteral("いいえ"));
+    });
+    click(ControlId::Command4);
+    EXPECT_TRUE(opened_with.startsWith(QStringLiteral("詳細"))) << opened_with.toStdString();
+}
+
 TEST(Screenshots, AboutAndManualWindows) {
     AboutWindow about;
     save(about, "about.png");
