@@ -9,10 +9,13 @@ namespace {
 
 class CurrentWhileFocused final : public QObject {
   public:
-    explicit CurrentWhileFocused(QAbstractItemView* view) : QObject(view), view_(view) {}
+    using QObject::QObject;
 
-    bool eventFilter(QObject*, QEvent* event) override {
-        QItemSelectionModel* selection = view_->selectionModel();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The view may be half destroyed already (the focus leaves it then):
+        // it is asked what it is, not assumed.
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
         if (!selection) return false;
         switch (event->type()) {
             case QEvent::FocusOut:
@@ -30,9 +33,6 @@ class CurrentWhileFocused final : public QObject {
         }
         return false;
     }
-
-  private:
-    QAbstractItemView* view_;
 };
 
 }  // namespace

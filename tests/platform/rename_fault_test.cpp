@@ -177,17 +177,21 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
     ASSERT_EQ(pipe(made_pipe), 0);
     const pid_t racer = fork();
     if (racer == 0) {
-        // For each new name: as soon as the run has begun on it (the name
-        // shows), go for it until the run has moved the old file.
+        // For each new name: as soon as the run is done with the file before
+        // (its old name is gone), go for it until the run has moved the old
+        // file, so that the two meet at the run's steps for that file.
+        bool took_before = true;  // the racer took the name before: the run failed there
         for (int i = 0; i < n; ++i) {
             const std::string target = v.folder + "/" + name("n", i);
             const std::string source = v.folder + "/" + name("s", i);
+            const std::string before = v.folder + "/" + name("s", i - 1);
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             // A short pause between looks: a FUSE file system serves one
             // request at a time, and the run must get its turn.
             const auto look = [] { usleep(20); };
-            if (kind == Racer::Create)
-                while (!exists(target) && std::chrono::steady_clock::now() < until) look();
+            while (!took_before && exists(before) && std::chrono::steady_clock::now() < until)
+                look();
+            took_before = false;
             while (exists(source) && std::chrono::steady_clock::now() < until) {
                 const int fd = race_once(kind, target);
                 if (fd < 0) {
@@ -198,6 +202,7 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
                 (void)!::write(fd, content.data(), content.size());
                 ::close(fd);
                 (void)!::write(made_pipe[1], &i, sizeof i);
+                took_before = true;
                 break;
             }
         }
