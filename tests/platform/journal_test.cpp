@@ -408,7 +408,9 @@ TEST(CaseOnly, ThatCannotFinishEndsUnderAVisibleName) {
     // The third call moves the file from its temporary name to the new one:
     // it waits, and meanwhile another program takes the old name.
     const std::string command =
-        "strace -f -qq -o /dev/null -e trace=renameat2 -e "
+        // LeakSanitizer cannot run under strace, and would end the driver
+        // before its output is written.
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=renameat2 -e "
         "inject=renameat2:delay_enter=400000:when=3 " +
         std::string(RENAME_DRIVER) + " run " + journals.path() + " " + folder.path() +
         " a.txt A.TXT";

@@ -423,9 +423,12 @@ TEST_P(AFailedStep, LeavesNothingOfOursBehind) {
     TempFolder journals;
     write(v.folder + "/a.txt", "photo");
     const std::string out = journals.path() + "-out";
-    std::system((std::string("strace -f -qq -o /dev/null -e trace=") + GetParam().call +
-                 " -e inject=" + GetParam().call + ":error=EIO:when=1 " + RENAME_DRIVER + " run " +
-                 journals.path() + " " + v.folder + " a.txt N01.TXT > " + out + " 2>&1")
+    // LeakSanitizer cannot run under strace, and would end the driver
+    // before its output is written.
+    std::system((std::string("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=") +
+                 GetParam().call + " -e inject=" + GetParam().call + ":error=EIO:when=1 " +
+                 RENAME_DRIVER + " run " + journals.path() + " " + v.folder + " a.txt N01.TXT > " +
+                 out + " 2>&1")
                     .c_str());
     std::ifstream said(out);
     std::string line;
