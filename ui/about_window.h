@@ -11,9 +11,4 @@ class AboutWindow final : public SmallWindow {
     explicit AboutWindow(QWidget* owner = nullptr);
 };
 
-// The credit texts of the about window.
-inline constexpr const char* kRightsNotice = "(C) 2026 Kronabel";
-inline constexpr const char* kMaker = "Kronabel Project";
-inline constexpr const char* kWebAddress = "https://kronabel.example.org/";
-
 }  // namespace kronabel

@@ -2,12 +2,9 @@
 
 #include <QFont>
 
-namespace kronabel {
+#include "layout/faces.h"
 
-// The three Japanese faces the windows name.
-inline constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
-inline constexpr const char* kGothic = "ＭＳ ゴシック";
-inline constexpr const char* kMincho = "ＭＳ 明朝";
+namespace kronabel {
 
 // Registers the substitutes that show the faces where they are missing.
 void register_font_substitutes();

@@ -8,7 +8,7 @@
 #include "folder_drop.h"
 #include "input_blocker.h"
 #include "kronabel_icon.h"
-#include "main_layout.h"
+#include "layout/main_layout.h"
 #include "twips.h"
 
 namespace kronabel {

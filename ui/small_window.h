@@ -2,21 +2,12 @@
 
 #include <QDialog>
 
+#include "layout/small_windows.h"
+
 class QLabel;
 class QPushButton;
 
 namespace kronabel {
-
-// A label of a small window, as laid out.
-struct LabelLayout {
-    const char* name;
-    int left, top, width, height;  // twips
-    const char* font;              // nullptr: the window's default font
-    double points;
-    bool bold, italic;
-    int fore, back;  // #RRGGBB, or -1 for the default
-    bool border, centred;
-};
 
 // The about and quick manual windows: a fixed tool window that is modal,
 // centred when it opens and again when its empty part is clicked. Labels,

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "ui/about_window.h"
-#include "ui/main_layout.h"
+#include "layout/main_layout.h"
 #include "ui/manual_window.h"
 #include "ui/twips.h"
 #include "window_fixture.h"

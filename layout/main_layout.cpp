@@ -1,6 +1,6 @@
 #include "main_layout.h"
 
-#include "fonts.h"
+#include "faces.h"
 
 namespace kronabel {
 
