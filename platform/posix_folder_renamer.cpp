@@ -117,21 +117,29 @@ int PosixFolderRenamer::hold(const char* name) {
 bool PosixFolderRenamer::still_ours(const char* name) const {
     struct stat held {
     }, named{};
-    if (placeholder_fd_ < 0 || fstat(placeholder_fd_, &held) != 0 ||
-        fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
+    if (fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
     // Written into by another program, or replaced by a file of its own.
-    if (held.st_size != 0 || !S_ISREG(named.st_mode) || named.st_size != 0) return false;
-    return named.st_ino == 0 || same_inode(held, named);
+    if (placeholder_fd_ >= 0 && (fstat(placeholder_fd_, &held) != 0 || held.st_size != 0))
+        return false;
+    if (!S_ISREG(named.st_mode) || named.st_size != 0) return false;
+    return named.st_ino == 0 || (static_cast<std::uint64_t>(named.st_dev) == placeholder_.device &&
+                                 static_cast<std::uint64_t>(named.st_ino) == placeholder_.inode);
 }
 
 bool PosixFolderRenamer::release(const char* name) {
-    bool gone = true;
-    if (still_ours(name)) gone = unlinkat(dir_fd_, name, 0) == 0;
-    if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
-    placeholder_fd_ = -1;
+    const bool ours = still_ours(name);
+    let_go();
+    const bool gone = !ours || unlinkat(dir_fd_, name, 0) == 0;
     if (!gone) dirty_ = true;
     return gone;
+}
+
+// The placeholder is closed before it is renamed over or removed: a FUSE
+// file system hides a file that is still open under a name of its own
+// (.fuse_hidden...) instead, one more entry in the folder.
+void PosixFolderRenamer::let_go() {
+    if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
+    placeholder_fd_ = -1;
 }
 
 int PosixFolderRenamer::move(const char* from, const char* to) {
@@ -198,14 +206,13 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
         // its own in its place has taken the name.
         if (!still_ours(to)) {
             err = EEXIST;
-            if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
-            placeholder_fd_ = -1;
-        } else if (renameat(dir_fd_, from, dir_fd_, to) != 0) {
-            err = errno;
-            release(to);
+            let_go();
         } else {
-            ::close(placeholder_fd_);
-            placeholder_fd_ = -1;
+            let_go();
+            if (renameat(dir_fd_, from, dir_fd_, to) != 0) {
+                err = errno;
+                release(to);
+            }
         }
     }
     if (!in_case_only_ && !dirty_) journal_.end();

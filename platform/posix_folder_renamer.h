@@ -77,6 +77,7 @@ class PosixFolderRenamer final : public FolderRenamer {
     bool release(const char* name);
     // Whether the placeholder under `name` is still ours and still empty.
     bool still_ours(const char* name) const;
+    void let_go();
     FileIdentity identity_of(const char* name) const;
     // A journal record of a step inside a rename: on the way back to a
     // visible name a step is taken even when it cannot be written down.

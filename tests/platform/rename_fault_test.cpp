@@ -233,6 +233,18 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
         return count;
     };
     const int lost = missing(ours), replaced = missing(theirs);
+    if (lost) {
+        // What stands in the folder beside the expected names, to tell the
+        // file system's doing from the run's.
+        for (const auto& [entry, content] : after)
+            if (content.rfind("source ", 0) != 0 && content.rfind("intruder ", 0) != 0)
+                std::printf("  %s holds %zu bytes: %s\n", entry.c_str(), content.size(),
+                            content.substr(0, 40).c_str());
+        for (const auto& content : ours)
+            if (std::none_of(after.begin(), after.end(),
+                             [&](const auto& entry) { return entry.second == content; }))
+                std::printf("  missing: %s\n", content.c_str());
+    }
     std::printf(
         "%s, %s racer, method %d: %d renames raced, %zu files of the other process, "
         "%d of ours lost, %d of theirs replaced\n",

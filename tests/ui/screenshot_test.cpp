@@ -8,8 +8,8 @@
 #include <array>
 #include <map>
 
-#include "ui/about_window.h"
 #include "layout/main_layout.h"
+#include "ui/about_window.h"
 #include "ui/manual_window.h"
 #include "ui/twips.h"
 #include "window_fixture.h"
