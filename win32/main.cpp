@@ -1,0 +1,49 @@
+// Kronabel for Windows: gives the files of one folder consecutive names.
+#include <windows.h>
+
+#include <memory>
+
+#include "core/main_window.h"
+#include "core/messages.h"
+#include "main_frame.h"
+#include "platform/error_numbers.h"
+#include "platform/single_instance.h"
+#include "platform/win32_drives.h"
+#include "platform/win32_file_system.h"
+#include "wide.h"
+#include "win32_platform.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    using namespace kronabel;
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // One instance per user session.
+    const SingleInstance instance;
+    if (instance.another_is_running()) {
+        MessageBoxW(nullptr, wide(text::kAlreadyRunning).c_str(),
+                    wide(text::kAlreadyRunningTitle).c_str(), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    Win32Dialogs dialogs;
+    Win32FileSystem file_system;
+    Win32Drives drives;
+    StandardErrorTexts error_texts;
+    Win32EventPump pump;
+    Win32Windows windows;
+    Win32Help help;
+    Win32Screen screen;
+    MainWindow model(
+        Platform{dialogs, file_system, drives, error_texts, pump, windows, help, screen});
+    MainFrame frame(model, drives, file_system, pump);
+    const HWND main = frame.create();
+    dialogs.set_owner(main);
+    help.set_owner(main);
+    windows.set_main(main);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(main, &m)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,510 @@
+#include "main_frame.h"
+
+#include <windowsx.h>
+
+#include "core/messages.h"
+#include "core/width_menu.h"
+#include "layout/main_layout.h"
+#include "wide.h"
+
+namespace kronabel {
+
+namespace {
+
+constexpr wchar_t kClass[] = L"KronabelMain";
+// Control ids: the ControlId plus this; menu items: the ControlId plus the
+// menu base.
+constexpr int kControlBase = 100;
+constexpr int kMenuBase = 1000;
+
+int id_of(ControlId id) {
+    return kControlBase + static_cast<int>(id);
+}
+
+const ControlLayout* layout_of(ControlId id) {
+    for (const auto& c : kMainLayout)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+MainFrame::MainFrame(MainWindow& model, Drives& drives, FileSystem& file_system,
+                     Win32EventPump& pump)
+    : model_(model), drives_(drives), file_system_(file_system), pump_(pump) {
+    model_.set_observer(this);
+}
+
+MainFrame::~MainFrame() {
+    model_.set_observer(nullptr);
+    for (HFONT f : fonts_) DeleteObject(f);
+    for (const auto& [id, brush] : brushes_) DeleteObject(brush);
+}
+
+int MainFrame::px(int twips) const {
+    return twips_to_px(twips, dpi_);
+}
+
+HWND MainFrame::control(ControlId id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+HWND MainFrame::create() {
+    WNDCLASSW c{};
+    c.lpfnWndProc = procedure;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    c.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"KRONABEL");
+    c.lpszClassName = kClass;
+    RegisterClassW(&c);
+    // A fixed single border with a close box and a minimise button.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    window_ = CreateWindowExW(0, kClass, L"Kronabel", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    dpi_ = GetDpiForWindow(window_);
+    build_menus();
+    build_controls();
+    model_.maindisp_Load();
+    // The outer size and place maindisp Load set, in twips at the DPI.
+    const auto& w = model_.state().window;
+    SetWindowPos(window_, nullptr, static_cast<int>(w.left * dpi_ / 1440),
+                 static_cast<int>(w.top * dpi_ / 1440), px(w.width), px(w.height), SWP_NOZORDER);
+    for (const auto id : {ControlId::Label1, ControlId::Label2, ControlId::Label3,
+                          ControlId::Label5, ControlId::Label8, ControlId::Command1,
+                          ControlId::Combo1, ControlId::Option1, ControlId::Text6})
+        control_changed(id);
+    sync_drives();
+    sync_folders();
+    sync_menus();
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(control(ControlId::Text2));
+    return window_;
+}
+
+void MainFrame::build_menus() {
+    menu_ = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kMenuBase + static_cast<int>(ControlId::modosu),
+                wide(text::kUndoItem).c_str());
+    AppendMenuW(file, MF_STRING, kMenuBase + static_cast<int>(ControlId::owari), L"終了");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"ファイル");
+    settings_ = CreatePopupMenu();
+    fixed_ = CreatePopupMenu();
+    AppendMenuW(settings_, MF_POPUP, reinterpret_cast<UINT_PTR>(fixed_), L"桁数固定");
+    for (const auto& item : kWidthItems)
+        AppendMenuW(item.item == ControlId::keta_auto ? settings_ : fixed_, MF_STRING,
+                    kMenuBase + static_cast<int>(item.item), wide(item.caption).c_str());
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(settings_), L"設定");
+    HMENU help = CreatePopupMenu();
+    AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::how_to),
+                L"簡易マニュアル");
+    AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::howtouse), L"使い方");
+    AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::version),
+                L"バージョン情報");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"ヘルプ");
+    SetMenu(window_, menu_);
+}
+
+void MainFrame::build_controls() {
+    const MainWindowState& s = model_.state();
+    // From back to front: each control created later lies over those
+    // before it (HWND_TOP).
+    for (auto it = kMainLayout.rbegin(); it != kMainLayout.rend(); ++it) {
+        const ControlLayout& c = *it;
+        const wchar_t* kind = L"STATIC";
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD ex = 0;
+        switch (c.kind) {
+            case Kind::Button:
+                kind = L"BUTTON";
+                style |= BS_PUSHBUTTON | BS_OWNERDRAW | WS_TABSTOP;
+                break;
+            case Kind::TextBox:
+                kind = L"EDIT";
+                style |= ES_AUTOHSCROLL | WS_TABSTOP;
+                if (c.id == ControlId::Text3 || c.id == ControlId::Text4) style |= ES_READONLY;
+                ex = WS_EX_CLIENTEDGE;
+                break;
+            case Kind::CaptionBox:
+                kind = L"EDIT";
+                style |= ES_AUTOHSCROLL | WS_TABSTOP;
+                break;
+            case Kind::Option:
+                kind = L"BUTTON";
+                style |=
+                    BS_AUTORADIOBUTTON | WS_TABSTOP | (c.id == ControlId::Option1 ? WS_GROUP : 0);
+                break;
+            case Kind::Combo:
+                kind = L"COMBOBOX";
+                style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+                break;
+            case Kind::List:
+                kind = L"LISTBOX";
+                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
+                ex = WS_EX_CLIENTEDGE;
+                break;
+            case Kind::FolderList:
+                kind = L"LISTBOX";
+                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
+                ex = WS_EX_CLIENTEDGE;
+                break;
+            case Kind::DriveList:
+                kind = L"COMBOBOX";
+                style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+                break;
+            case Kind::Group:
+                kind = L"BUTTON";
+                style |= BS_GROUPBOX;
+                break;
+            case Kind::MultiLine:
+                kind = L"EDIT";
+                style = WS_CHILD | ES_MULTILINE | ES_READONLY;  // hidden until a run
+                break;
+            case Kind::Label:
+                style |= c.id == ControlId::Label8 ? SS_CENTER : SS_LEFT;
+                style |= SS_NOTIFY;
+                break;
+            case Kind::Line:
+                style |= SS_ETCHEDHORZ;
+                break;
+        }
+        const int height = c.kind == Kind::Combo || c.kind == Kind::DriveList
+                               ? px(c.height) + px(2400)  // the dropped list
+                           : c.kind == Kind::Line ? 2
+                                                  : px(c.height);
+        HWND w = CreateWindowExW(ex, kind, wide(c.text).c_str(), style, px(c.left), px(c.top),
+                                 px(c.width), height, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_of(c.id))),
+                                 GetModuleHandleW(nullptr), nullptr);
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (c.font) {
+            HFONT font = layout_font(c.font, c.points, c.bold, c.italic, dpi_);
+            fonts_.push_back(font);
+            SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        if (c.back >= 0) brushes_[c.id] = CreateSolidBrush(colour_of(c.back));
+        controls_[c.id] = w;
+    }
+    SendMessageW(control(ControlId::Text2), EM_LIMITTEXT, s.Text2.max_length, 0);
+    SendMessageW(control(ControlId::Text6), EM_LIMITTEXT, s.Text6.max_length, 0);
+    for (const auto& item : s.Combo1.items)
+        SendMessageW(control(ControlId::Combo1), CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(wide(item).c_str()));
+}
+
+LRESULT CALLBACK MainFrame::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainFrame*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<MainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_COMMAND:
+            command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX: {
+            HDC dc = reinterpret_cast<HDC>(w);
+            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(l)) - kControlBase;
+            const ControlLayout* c = layout_of(static_cast<ControlId>(id));
+            if (!c) break;
+            if (c->fore >= 0) SetTextColor(dc, colour_of(c->fore));
+            if (const auto it = brushes_.find(c->id); it != brushes_.end()) {
+                SetBkColor(dc, colour_of(c->back));
+                return reinterpret_cast<LRESULT>(it->second);
+            }
+            if (message == WM_CTLCOLORSTATIC) {
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            break;
+        }
+        case WM_DRAWITEM: {
+            // The buttons drawn in their own colour.
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+            const ControlLayout* c = layout_of(static_cast<ControlId>(item->CtlID - kControlBase));
+            if (!c) break;
+            RECT r = item->rcItem;
+            FillRect(item->hDC, &r,
+                     brushes_.count(c->id) ? brushes_[c->id] : GetSysColorBrush(COLOR_BTNFACE));
+            DrawEdge(item->hDC, &r, item->itemState & ODS_SELECTED ? EDGE_SUNKEN : EDGE_RAISED,
+                     BF_RECT);
+            SetBkMode(item->hDC, TRANSPARENT);
+            const std::wstring caption = window_text(item->hwndItem);
+            DrawTextW(item->hDC, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (item->itemState & ODS_FOCUS) {
+                InflateRect(&r, -4, -4);
+                DrawFocusRect(item->hDC, &r);
+            }
+            return TRUE;
+        }
+        case WM_LBUTTONDOWN:  // an empty part of the inner area
+            model_.user_clicks(ControlId::maindisp);
+            return 0;
+        case WM_CLOSE:
+            if (model_.user_requests_close()) DestroyWindow(window_);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+void MainFrame::command(int id, int code, HWND from) {
+    if (syncing_) return;
+    if (id >= kMenuBase) {
+        model_.user_clicks(static_cast<ControlId>(id - kMenuBase));
+        sync_menus();
+        return;
+    }
+    const auto control_id = static_cast<ControlId>(id - kControlBase);
+    switch (control_id) {
+        case ControlId::Command1:
+        case ControlId::Command2:
+        case ControlId::Command3:
+        case ControlId::Command4:
+            if (code == BN_CLICKED) model_.user_clicks(control_id);
+            break;
+        case ControlId::Option1:
+        case ControlId::Option2:
+            if (code == BN_CLICKED) model_.user_chooses_option(control_id);
+            control_changed(ControlId::Option1);
+            break;
+        case ControlId::Text2:
+        case ControlId::Text5:
+        case ControlId::Text6:
+            if (code == EN_CHANGE) {
+                model_.user_edits_text(control_id, utf8(window_text(from)));
+                sync_text(control_id);
+            }
+            break;
+        case ControlId::List1:
+        case ControlId::List2:
+            // Only the user's own click or key changes a list's selection:
+            // that is the choice, and the selection goes at once.
+            if (code == LBN_SELCHANGE) {
+                const int row = static_cast<int>(SendMessageW(from, LB_GETCURSEL, 0, 0));
+                SendMessageW(from, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+                if (row >= 0) model_.user_chooses_item(control_id, row);
+            }
+            break;
+        case ControlId::Combo1:
+            if (code == CBN_SELENDOK) {
+                const int row = static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0));
+                model_.user_chooses_pattern(row);
+            }
+            break;
+        case ControlId::Drive1:
+            if (code == CBN_DROPDOWN) sync_drives();
+            if (code == CBN_SELENDOK) {
+                const auto row = static_cast<std::size_t>(SendMessageW(from, CB_GETCURSEL, 0, 0));
+                if (row < drive_items_.size()) model_.user_chooses_drive(drive_items_[row]);
+                sync_drives();
+            }
+            break;
+        case ControlId::Dir1:
+            if (code == LBN_DBLCLK) {
+                const auto row = static_cast<std::size_t>(SendMessageW(from, LB_GETCURSEL, 0, 0));
+                if (row < folder_items_.size()) model_.user_opens_folder(folder_items_[row]);
+                sync_folders();
+            }
+            break;
+        case ControlId::Text3:
+        case ControlId::Text4:
+            if (code == EN_SETFOCUS) model_.user_focuses(control_id);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainFrame::sync_text(ControlId id) {
+    const TextBox& box = model_.text_box(id);
+    HWND w = control(id);
+    if (!w) return;
+    syncing_ = true;
+    if (utf8(window_text(w)) != box.text) SetWindowTextW(w, wide(box.text).c_str());
+    ShowWindow(w, box.visible ? SW_SHOW : SW_HIDE);
+    EnableWindow(w, box.enabled);
+    syncing_ = false;
+}
+
+void MainFrame::sync_drives() {
+    HWND w = control(ControlId::Drive1);
+    syncing_ = true;
+    drive_items_ = drives_.list();
+    SendMessageW(w, CB_RESETCONTENT, 0, 0);
+    int current = 0;
+    for (std::size_t i = 0; i < drive_items_.size(); ++i) {
+        const Drive& d = drive_items_[i];
+        std::string text = display_name(d.root);
+        if (!d.label.empty()) text += " [" + d.label + "]";
+        SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
+        if (d == model_.state().Drive1.drive) current = static_cast<int>(i);
+    }
+    SendMessageW(w, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    syncing_ = false;
+}
+
+void MainFrame::sync_folders() {
+    // The drive's root, the folders down to the current one, then its
+    // subfolders, indented.
+    HWND w = control(ControlId::Dir1);
+    syncing_ = true;
+    SendMessageW(w, LB_RESETCONTENT, 0, 0);
+    folder_items_.clear();
+    const NativePath folder = model_.state().Dir1.path;
+    const Drive drive = model_.state().Drive1.drive;
+    int depth = 0, current = 0;
+    const auto add = [&](const NativePath& path, const std::string& text) {
+        folder_items_.push_back(path);
+        SendMessageW(
+            w, LB_ADDSTRING, 0,
+            reinterpret_cast<LPARAM>(
+                (std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + wide(text)).c_str()));
+    };
+    NativePath path = drive.root;
+    add(path, display_name(drive.root));
+    const auto relative = folder.lexically_relative(drive.root);
+    if (!relative.empty() && relative.native() != L".")
+        for (const auto& part : relative) {
+            path /= part;
+            ++depth;
+            add(path, display_name(part));
+        }
+    current = static_cast<int>(folder_items_.size()) - 1;
+    ++depth;
+    for (const auto& sub : file_system_.list_subfolders(folder))
+        add(folder / sub, display_name(sub));
+    SendMessageW(w, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    syncing_ = false;
+}
+
+void MainFrame::sync_menus() {
+    const auto check = [&](ControlId id) {
+        const MenuItem& item = model_.menu_item(id);
+        CheckMenuItem(menu_, kMenuBase + static_cast<int>(id),
+                      MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
+    };
+    for (const auto& item : kWidthItems) check(item.item);
+    EnableMenuItem(
+        menu_, 1,
+        MF_BYPOSITION | (model_.menu_item(ControlId::set_dat).enabled ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(
+        menu_, kMenuBase + static_cast<int>(ControlId::modosu),
+        MF_BYCOMMAND | (model_.menu_item(ControlId::modosu).enabled ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(window_);
+}
+
+void MainFrame::control_changed(ControlId id) {
+    const MainWindowState& s = model_.state();
+    syncing_ = true;
+    switch (id) {
+        case ControlId::Text1:
+        case ControlId::Text2:
+        case ControlId::Text3:
+        case ControlId::Text4:
+        case ControlId::Text5:
+        case ControlId::Text6:
+            syncing_ = false;
+            sync_text(id);
+            break;
+        case ControlId::Label1:
+        case ControlId::Label2:
+        case ControlId::Label3:
+        case ControlId::Label5:
+        case ControlId::Label8:
+            SetWindowTextW(control(id), wide(model_.label(id).caption).c_str());
+            if (id == ControlId::Label3) {
+                // The folder label sizes itself to its text on one line.
+                HDC dc = GetDC(control(id));
+                HGDIOBJ old = SelectObject(
+                    dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control(id), WM_GETFONT, 0, 0)));
+                SIZE size{};
+                const std::wstring text = wide(s.Label3.caption);
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                SelectObject(dc, old);
+                ReleaseDC(control(id), dc);
+                SetWindowPos(control(id), nullptr, 0, 0, size.cx + 2, size.cy,
+                             SWP_NOMOVE | SWP_NOZORDER);
+            }
+            break;
+        case ControlId::Command1:
+            SetWindowTextW(control(id), wide(s.Command1.caption).c_str());
+            break;
+        case ControlId::Option1:
+        case ControlId::Option2:
+            SendMessageW(control(ControlId::Option1), BM_SETCHECK,
+                         s.Option1.value ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(control(ControlId::Option2), BM_SETCHECK,
+                         s.Option2.value ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case ControlId::Combo1: {
+            HWND combo = control(id);
+            SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+            for (const auto& item : s.Combo1.items)
+                SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
+            SetWindowTextW(combo, wide(s.Combo1.text).c_str());
+            break;
+        }
+        case ControlId::Drive1:
+            syncing_ = false;
+            sync_drives();
+            break;
+        case ControlId::Dir1:
+            syncing_ = false;
+            sync_folders();
+            break;
+        case ControlId::maindisp:
+            SetWindowPos(window_, nullptr, static_cast<int>(s.window.left * dpi_ / 1440),
+                         static_cast<int>(s.window.top * dpi_ / 1440), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+            break;
+        default:
+            syncing_ = false;
+            sync_menus();
+            break;
+    }
+    syncing_ = false;
+}
+
+void MainFrame::rows_appended(ControlId list, std::size_t first, std::size_t count) {
+    HWND w = control(list);
+    const auto& items =
+        list == ControlId::List1 ? model_.state().List1.items : model_.state().List2.items;
+    SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+    for (std::size_t i = first; i < first + count && i < items.size(); ++i)
+        SendMessageW(w, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(wide(display_name(items[i])).c_str()));
+    SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+void MainFrame::row_removed(ControlId list, std::size_t row) {
+    SendMessageW(control(list), LB_DELETESTRING, row, 0);
+}
+
+void MainFrame::list_cleared(ControlId list) {
+    SendMessageW(control(list), LB_RESETCONTENT, 0, 0);
+}
+
+void MainFrame::focus_changed(ControlId id) {
+    if (HWND w = control(id)) SetFocus(w);
+}
+
+void MainFrame::run_state_changed(bool running) {
+    pump_.set_running(running);
+}
+
+}  // namespace kronabel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "core/main_window.h"
+#include "core/model_observer.h"
+#include "win32_platform.h"
+
+namespace kronabel {
+
+// The main window `maindisp` with the standard controls, drawn from the
+// layout table and bound to the window model: the model's changes are
+// shown, the user's own clicks and keys become its operations, and nothing
+// else does (a list's selection is cleared again at once, so that no name
+// stays chosen).
+class MainFrame final : public ModelObserver {
+  public:
+    MainFrame(MainWindow& model, Drives& drives, FileSystem& file_system, Win32EventPump& pump);
+    ~MainFrame() override;
+    // Creates the window and its controls, runs maindisp Load, shows it.
+    HWND create();
+
+    void control_changed(ControlId control) override;
+    void rows_appended(ControlId list, std::size_t first, std::size_t count) override;
+    void row_removed(ControlId list, std::size_t row) override;
+    void list_cleared(ControlId list) override;
+    void focus_changed(ControlId control) override;
+    void run_state_changed(bool running) override;
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+    void build_controls();
+    void build_menus();
+    void command(int id, int code, HWND control);
+    void sync_text(ControlId id);
+    void sync_drives();
+    void sync_folders();
+    void sync_menus();
+    HWND control(ControlId id) const;
+    int px(int twips) const;
+
+    MainWindow& model_;
+    Drives& drives_;
+    FileSystem& file_system_;
+    Win32EventPump& pump_;
+    HWND window_ = nullptr;
+    HMENU menu_ = nullptr, settings_ = nullptr, fixed_ = nullptr;
+    UINT dpi_ = 96;
+    std::map<ControlId, HWND> controls_;
+    std::map<ControlId, HBRUSH> brushes_;
+    std::vector<HFONT> fonts_;
+    std::vector<Drive> drive_items_;
+    std::vector<NativePath> folder_items_;
+    bool syncing_ = false;
+};
+
+}  // namespace kronabel

@@ -1,0 +1,80 @@
+#include "win32_platform.h"
+
+#include "small_frame.h"
+#include "wide.h"
+
+namespace kronabel {
+
+namespace {
+bool is_input(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+}  // namespace
+
+Answer Win32Dialogs::show(const Message& message) {
+    Win32EventPump::drop_input();
+    UINT flags = MB_TASKMODAL;
+    flags |= message.buttons == Buttons::YesNo ? MB_YESNO : MB_OK;
+    if (message.icon == Icon::Question) flags |= MB_ICONQUESTION;
+    if (message.icon == Icon::Critical) flags |= MB_ICONERROR;
+    if (message.buttons == Buttons::YesNo && message.default_button == Answer::No)
+        flags |= MB_DEFBUTTON2;
+    const int pressed =
+        MessageBoxW(owner_, wide(message.text).c_str(), wide(message.title).c_str(), flags);
+    if (message.buttons == Buttons::Ok) return Answer::Ok;
+    return pressed == IDYES ? Answer::Yes : Answer::No;
+}
+
+void Win32EventPump::drop_input() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageW(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+void Win32EventPump::run_pending() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (running_ && is_input(m.message)) continue;
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+int Win32Screen::width_twips() {
+    return MulDiv(GetSystemMetrics(SM_CXSCREEN), 1440, static_cast<int>(GetDpiForSystem()));
+}
+
+int Win32Screen::height_twips() {
+    return MulDiv(GetSystemMetrics(SM_CYSCREEN), 1440, static_cast<int>(GetDpiForSystem()));
+}
+
+void Win32Help::show_contents(const std::string& file_name) {
+    [[maybe_unused]] const BOOL shown = WinHelpA(owner_, file_name.c_str(), HELP_CONTENTS, 0);
+}
+
+void Win32Windows::open_modal(WindowId window) {
+    if (window == WindowId::maindisp || open_) return;
+    open_id_ = window;
+    run_small_window_modal(
+        main_, window == WindowId::help_m ? SmallWindow::About : SmallWindow::Manual, open_);
+    open_ = nullptr;
+}
+
+void Win32Windows::close(WindowId window) {
+    if (window == WindowId::maindisp) {
+        if (main_ && IsWindow(main_)) DestroyWindow(main_);
+        main_ = nullptr;
+    } else if (open_ && open_id_ == window && IsWindow(open_)) {
+        DestroyWindow(open_);
+    }
+}
+
+}  // namespace kronabel
