@@ -60,7 +60,9 @@ HWND MainFrame::create() {
     c.lpszClassName = kClass;
     RegisterClassW(&c);
     // A fixed single border with a close box and a minimise button.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    // Not clipping its children: the group box leaves its inside to the
+    // window to paint.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     window_ = CreateWindowExW(0, kClass, L"Kronabel", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
     dpi_ = GetDpiForWindow(window_);
@@ -213,7 +215,10 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX: {
             HDC dc = reinterpret_cast<HDC>(w);
-            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(l)) - kControlBase;
+            HWND from = reinterpret_cast<HWND>(l);
+            // The text field of a drop-down asks through the drop-down.
+            if (GetParent(from) != window_) from = GetParent(from);
+            const int id = GetDlgCtrlID(from) - kControlBase;
             const ControlLayout* c = layout_of(static_cast<ControlId>(id));
             if (!c) break;
             if (c->fore >= 0) SetTextColor(dc, colour_of(c->fore));
@@ -221,7 +226,7 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
                 SetBkColor(dc, colour_of(c->back));
                 return reinterpret_cast<LRESULT>(it->second);
             }
-            if (message == WM_CTLCOLORSTATIC) {
+            if (message == WM_CTLCOLORSTATIC || c->back == kButtonFace) {
                 SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
             }

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The Windows program under Wine on a private X display under openbox,
+# driven by real X input (xdotool; Wine's windows are X windows): names
+# chosen by clicks are renamed in click order, checked on disk, and a
+# second start is refused. The faces the layout names are mapped to the
+# IPA fonts in the test's Wine prefix, as a Japanese Windows has them.
+#   wine_display_test.sh KRONABEL.EXE WINEPREFIX [SHOTS]
+set -u
+source "$(dirname "$0")/../support/own_network.sh"
+exe=$(realpath "$1") shots=${3:-}
+export WINEPREFIX=$2 WINEDEBUG=-all
+fail() {
+  if [[ -n ${CI:-} ]]; then echo "FAIL: $*"; exit 1; fi
+  echo "SKIP: $*"; exit 0
+}
+for tool in wine wineserver Xvfb openbox xdotool import; do
+  command -v $tool >/dev/null || fail "no $tool"
+done
+work=$(mktemp -d)
+xvfb= wm= app=
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [[ -n $wm ]] && kill "$wm" 2>/dev/null
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+[[ -d $WINEPREFIX ]] || wineboot -i >/dev/null 2>&1
+for pair in "ＭＳ Ｐゴシック=IPAPGothic" "ＭＳ ゴシック=IPAGothic" "ＭＳ 明朝=IPAMincho" \
+  "Tahoma=IPAPGothic" "MS Shell Dlg=IPAPGothic" "MS Sans Serif=IPAPGothic"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f \
+    >/dev/null 2>&1
+done
+for n in $(seq 480 520); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+passed=0 failed=0
+check() {
+  if [[ $2 == "$3" ]]; then passed=$((passed + 1)); echo "ok   $1"
+  else failed=$((failed + 1)); echo "FAIL $1"; echo "     expected: $2"; echo "     actual:   $3"; fi
+}
+window() {  # the id of the shown window titled exactly $1, waiting up to 60 s
+  local id
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.3
+  done
+  return 1
+}
+
+folder=$work/photos
+mkdir "$folder"
+for n in a b c; do echo "content of $n" >"$folder/$n.TXT"; done
+(cd "$folder" && exec wine "$exe" >/dev/null 2>&1) &
+app=$!
+main=$(window Kronabel) || fail "no main window under Wine"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 335))  # the menu bar above the 335-pixel inner area
+xdotool windowactivate --sync "$main" 2>/dev/null
+sleep 0.5
+[[ -n $shots ]] && mkdir -p "$shots" && import -window "$main" "$shots/main.png"
+click() { xdotool mousemove --window "$main" "$1" $(($2 + menu)) click 1; sleep 0.4; }
+click 230 $((82 + 21))  # b, the second name
+click 230 $((82 + 7))   # a, now the first
+click 354 149           # →: c behind them
+click 96 132            # the base name
+xdotool type --delay 50 x
+sleep 0.3
+click 96 304            # 変　換　開　始
+if question=$(window 変換開始確認); then
+  [[ -n $shots ]] && import -window "$question" "$shots/question.png"
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  xdotool key y
+  done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null && xdotool key Return
+fi
+sleep 0.5
+order=
+for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do order+="$(cut -c12- "$folder/$f") "; done
+check "clicked names are renamed in click order" "b a c " "$order"
+
+# A second start is refused with its message, and ends.
+wine "$exe" >/dev/null 2>&1 &
+second=$!
+if refusal=$(window kronabel); then
+  check "a second start is refused" "refused" "refused"
+  xdotool windowactivate --sync "$refusal" 2>/dev/null
+  xdotool key Return
+else
+  check "a second start is refused" "refused" "no refusal"
+fi
+wait "$second" 2>/dev/null
+
+echo "$passed passed, $failed failed"
+((failed == 0))
