@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The Windows program under Wine on a private X display under openbox,
-# driven by real X input (xdotool; Wine's windows are X windows): names
-# chosen by clicks are renamed in click order, checked on disk, and a
-# second start is refused. The faces the layout names are mapped to the
-# IPA fonts in the test's Wine prefix, as a Japanese Windows has them.
-#   wine_display_test.sh KRONABEL.EXE WINEPREFIX [SHOTS]
+# What a Windows user downloads, under Wine on a private X display under
+# openbox: the installer installs for the user alone (no administrator
+# rights) with a Start menu entry and "クロナベルで開く" on folders; the
+# installed program, driven by real X input (xdotool; Wine's windows are X
+# windows), renames the names chosen by clicks in click order, checked on
+# disk, and refuses a second start; the uninstaller takes it all away. The
+# faces the layout names are mapped to the IPA fonts in the test's Wine
+# prefix, as a Japanese Windows has them.
+#   wine_display_test.sh SETUP.EXE WINEPREFIX [SHOTS]
 set -u
 source "$(dirname "$0")/../support/own_network.sh"
-exe=$(realpath "$1") shots=${3:-}
+setup=$(realpath "$1") shots=${3:-}
 export WINEPREFIX=$2 WINEDEBUG=-all
 fail() {
   if [[ -n ${CI:-} ]]; then echo "FAIL: $*"; exit 1; fi
@@ -46,6 +49,21 @@ check() {
   if [[ $2 == "$3" ]]; then passed=$((passed + 1)); echo "ok   $1"
   else failed=$((failed + 1)); echo "FAIL $1"; echo "     expected: $2"; echo "     actual:   $3"; fi
 }
+user_dir=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+start_menu=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+start_menu="$start_menu/Microsoft/Windows/Start Menu/Programs"
+exe=$user_dir/Programs/Kronabel/kronabel.exe
+open_command() {
+  wine reg query 'HKCU\Software\Classes\Directory\shell\kronabel\command' /ve 2>/dev/null |
+    tr -d '\r' | grep -c 'kronabel.exe" "%1"'
+}
+wine "$setup" /S
+wineserver -w
+check "the installer puts the program in the user's own folder" "yes" \
+  "$([[ -f $exe ]] && echo yes || echo no)"
+check "the installer makes a Start menu entry" "yes" \
+  "$([[ -f "$start_menu/クロナベル.lnk" ]] && echo yes || echo no)"
+check "the installer offers the program on folders" "1" "$(open_command)"
 window() {  # the id of the shown window titled exactly $1, waiting up to 60 s
   local id
   for _ in $(seq 200); do
@@ -98,6 +116,15 @@ else
   check "a second start is refused" "refused" "no refusal"
 fi
 wait "$second" 2>/dev/null
+
+kill "$app" 2>/dev/null
+wineserver -k 2>/dev/null
+app=
+wine "$user_dir/Programs/Kronabel/uninstall.exe" /S
+wineserver -w
+sleep 1
+check "the uninstaller takes the program and its entries away" "no no 0" \
+  "$([[ -e $exe ]] && echo yes || echo no) $([[ -e "$start_menu/クロナベル.lnk" ]] && echo yes || echo no) $(open_command)"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
