@@ -1,6 +1,9 @@
 // Kronabel for Windows: gives the files of one folder consecutive names.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/main_window.h"
@@ -38,6 +41,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     dialogs.set_owner(main);
     help.set_owner(main);
     windows.set_main(main);
+    // `kronabel.exe FOLDER` (as Explorer's クロナベルで開く starts it) opens
+    // that folder, as choosing it in the lists would; a file stands for its
+    // folder. An empty argument is none.
+    int argc = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+        if (argc > 1 && *argv[1]) {
+            std::error_code ec;
+            NativePath path = std::filesystem::absolute(argv[1], ec).lexically_normal();
+            if (!std::filesystem::is_directory(path, ec) && path.has_parent_path())
+                path = path.parent_path();
+            model.user_opens_folder_from_outside(path);
+        }
+        LocalFree(argv);
+    }
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(main, &m)) {

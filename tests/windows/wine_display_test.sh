@@ -117,6 +117,31 @@ else
 fi
 wait "$second" 2>/dev/null
 
+# Started on a folder, as Explorer's クロナベルで開く starts it: that
+# folder is listed, and a whole run renames its files.
+kill "$app" 2>/dev/null
+wineserver -k 2>/dev/null
+other=$work/scans
+mkdir "$other"
+for n in p q; do echo "content of $n" >"$other/$n.TXT"; done
+(cd "$work" && exec wine "$exe" "$(winepath -w "$other")" >/dev/null 2>&1) &
+app=$!
+if main=$(window Kronabel); then
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  sleep 0.5
+  click 354 149  # →
+  click 96 132
+  xdotool type --delay 50 s
+  click 96 304
+  if question=$(window 変換開始確認); then
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key y
+    done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null &&
+      xdotool key Return
+  fi
+  sleep 0.5
+fi
+check "kronabel.exe FOLDER lists that folder" "s01.TXT s02.TXT" "$(cd "$other" && ls | tr '\n' ' ' | sed 's/ $//')"
 kill "$app" 2>/dev/null
 wineserver -k 2>/dev/null
 app=
