@@ -88,7 +88,6 @@ std::optional<FolderIdentity> PosixFolderRenamer::parse_identity(const std::stri
 }
 
 PosixFolderRenamer::~PosixFolderRenamer() {
-    if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
     if (dir_fd_ >= 0) ::close(dir_fd_);
 }
 
@@ -100,12 +99,12 @@ FileIdentity PosixFolderRenamer::identity_of(const char* name) const {
 
 int PosixFolderRenamer::hold(const char* name) {
     if (const int err = noted(journal_.placeholder_intended(name))) return err;
-    const int fd =
-        openat(dir_fd_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return errno;
+    // Made without being opened: on FUSE a file still open (its release
+    // comes later, on its own) is hidden under a name of its own when it is
+    // renamed over or removed, one more entry in the folder.
+    if (mknodat(dir_fd_, name, S_IFREG | 0600, 0) != 0) return errno;
     struct stat st {};
-    fstat(fd, &st);
-    placeholder_fd_ = fd;
+    fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW);
     placeholder_ = FileIdentity::of(st);
     if (const int err = noted(journal_.placeholder_made(name, placeholder_))) {
         release(name);
@@ -115,31 +114,18 @@ int PosixFolderRenamer::hold(const char* name) {
 }
 
 bool PosixFolderRenamer::still_ours(const char* name) const {
-    struct stat held {
-    }, named{};
+    struct stat named {};
     if (fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
     // Written into by another program, or replaced by a file of its own.
-    if (placeholder_fd_ >= 0 && (fstat(placeholder_fd_, &held) != 0 || held.st_size != 0))
-        return false;
     if (!S_ISREG(named.st_mode) || named.st_size != 0) return false;
     return named.st_ino == 0 || (static_cast<std::uint64_t>(named.st_dev) == placeholder_.device &&
                                  static_cast<std::uint64_t>(named.st_ino) == placeholder_.inode);
 }
 
 bool PosixFolderRenamer::release(const char* name) {
-    const bool ours = still_ours(name);
-    let_go();
-    const bool gone = !ours || unlinkat(dir_fd_, name, 0) == 0;
+    const bool gone = !still_ours(name) || unlinkat(dir_fd_, name, 0) == 0;
     if (!gone) dirty_ = true;
     return gone;
-}
-
-// The placeholder is closed before it is renamed over or removed: a FUSE
-// file system hides a file that is still open under a name of its own
-// (.fuse_hidden...) instead, one more entry in the folder.
-void PosixFolderRenamer::let_go() {
-    if (placeholder_fd_ >= 0) ::close(placeholder_fd_);
-    placeholder_fd_ = -1;
 }
 
 int PosixFolderRenamer::move(const char* from, const char* to) {
@@ -206,13 +192,9 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
         // its own in its place has taken the name.
         if (!still_ours(to)) {
             err = EEXIST;
-            let_go();
-        } else {
-            let_go();
-            if (renameat(dir_fd_, from, dir_fd_, to) != 0) {
-                err = errno;
-                release(to);
-            }
+        } else if (renameat(dir_fd_, from, dir_fd_, to) != 0) {
+            err = errno;
+            release(to);
         }
     }
     if (!in_case_only_ && !dirty_) journal_.end();

@@ -77,7 +77,6 @@ class PosixFolderRenamer final : public FolderRenamer {
     bool release(const char* name);
     // Whether the placeholder under `name` is still ours and still empty.
     bool still_ours(const char* name) const;
-    void let_go();
     FileIdentity identity_of(const char* name) const;
     // A journal record of a step inside a rename: on the way back to a
     // visible name a step is taken even when it cannot be written down.
@@ -92,8 +91,7 @@ class PosixFolderRenamer final : public FolderRenamer {
     bool in_case_only_ = false;  // moves are stages of a case-only rename
     bool best_effort_ = false;   // putting a file back: journal errors do not stop it
     bool dirty_ = false;         // a step could not be undone: its record stays open
-    int placeholder_fd_ = -1;    // the placeholder being held
-    FileIdentity placeholder_;
+    FileIdentity placeholder_;   // the placeholder being held
     NativePath aside_;
     Method method_ = Method::NoReplace;
     unsigned temp_counter_ = 0;
