@@ -105,6 +105,46 @@ order=
 for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do order+="$(cut -c12- "$folder/$f") "; done
 check "clicked names are renamed in click order" "b a c " "$order"
 
+# Tab around the window both ways, and the about window opened from the
+# menu and closed, move no name: only the click on c does.
+for n in a b c; do echo "content of $n" >"$folder/$n.TXT"; done
+rm -f "$folder"/x*.TXT
+kill "$app" 2>/dev/null
+wineserver -k 2>/dev/null
+(cd "$folder" && exec wine "$exe" >/dev/null 2>&1) &
+app=$!
+main=$(window Kronabel) || fail "no main window under Wine"
+xdotool windowactivate --sync "$main" 2>/dev/null
+sleep 0.5
+click 230 $((82 + 35))  # c, the third name
+for _ in $(seq 20); do xdotool key Tab; done
+for _ in $(seq 20); do xdotool key shift+Tab; done
+sleep 0.3
+click 118 -10           # ヘルプ
+xdotool key Up Return   # バージョン情報
+if about=$(window バージョン情報); then
+  [[ -n $shots ]] && import -window "$about" "$shots/about.png"
+  xdotool windowactivate --sync "$about" 2>/dev/null
+  xdotool key Return    # Ｏ　Ｋ
+  sleep 0.5
+fi
+xdotool windowactivate --sync "$main" 2>/dev/null
+sleep 0.3
+click 354 149           # →
+click 96 132
+xdotool type --delay 50 x
+click 96 304
+if question=$(window 変換開始確認); then
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  xdotool key y
+  done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null &&
+    xdotool key Return
+fi
+sleep 0.5
+order=
+for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do order+="$(cut -c12- "$folder/$f") "; done
+check "Tab both ways and the about window move no name" "c a b " "$order"
+
 # A second start is refused with its message, and ends.
 wine "$exe" >/dev/null 2>&1 &
 second=$!
