@@ -75,6 +75,26 @@ window() {  # the id of the shown window titled exactly $1, waiting up to 60 s
   return 1
 }
 
+# Answers the question before a run with はい and the end message with
+# Enter; `answer_run NAME` saves a picture of the question as NAME.png.
+answer_run() {
+  local question done_box
+  if question=$(window 変換開始確認); then
+    [[ -n $shots && -n ${1:-} ]] && import -window "$question" "$shots/$1.png"
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key y
+    done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null &&
+      xdotool key Return
+  fi
+  sleep 0.5
+}
+# The old names of the files x*.TXT of the folder, in the order of the new.
+order() {
+  local f out=
+  for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do out+="$(cut -c12- "$folder/$f") "; done
+  echo "$out"
+}
+
 folder=$work/photos
 mkdir "$folder"
 for n in a b c; do echo "content of $n" >"$folder/$n.TXT"; done
@@ -94,16 +114,8 @@ click 96 132            # the base name
 xdotool type --delay 50 x
 sleep 0.3
 click 96 304            # 変　換　開　始
-if question=$(window 変換開始確認); then
-  [[ -n $shots ]] && import -window "$question" "$shots/question.png"
-  xdotool windowactivate --sync "$question" 2>/dev/null
-  xdotool key y
-  done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null && xdotool key Return
-fi
-sleep 0.5
-order=
-for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do order+="$(cut -c12- "$folder/$f") "; done
-check "clicked names are renamed in click order" "b a c " "$order"
+answer_run question
+check "clicked names are renamed in click order" "b a c " "$(order)"
 
 # Tab around the window both ways, and the about window opened from the
 # menu and closed, move no name: only the click on c does.
@@ -134,16 +146,8 @@ click 354 149           # →
 click 96 132
 xdotool type --delay 50 x
 click 96 304
-if question=$(window 変換開始確認); then
-  xdotool windowactivate --sync "$question" 2>/dev/null
-  xdotool key y
-  done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null &&
-    xdotool key Return
-fi
-sleep 0.5
-order=
-for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do order+="$(cut -c12- "$folder/$f") "; done
-check "Tab both ways and the about window move no name" "c a b " "$order"
+answer_run
+check "Tab both ways and the about window move no name" "c a b " "$(order)"
 
 # A second start is refused with its message, and ends.
 wine "$exe" >/dev/null 2>&1 &
@@ -173,13 +177,7 @@ if main=$(window Kronabel); then
   click 96 132
   xdotool type --delay 50 s
   click 96 304
-  if question=$(window 変換開始確認); then
-    xdotool windowactivate --sync "$question" 2>/dev/null
-    xdotool key y
-    done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null &&
-      xdotool key Return
-  fi
-  sleep 0.5
+  answer_run
 fi
 check "kronabel.exe FOLDER lists that folder" "s01.TXT s02.TXT" "$(cd "$other" && ls | tr '\n' ' ' | sed 's/ $//')"
 kill "$app" 2>/dev/null
