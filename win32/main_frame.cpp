@@ -17,6 +17,20 @@ constexpr wchar_t kClass[] = L"KronabelMain";
 constexpr int kControlBase = 100;
 constexpr int kMenuBase = 1000;
 
+// The row chosen in a list box or a drop-down (-1 for none).
+int chosen_row(HWND box, UINT get_selection) {
+    return static_cast<int>(SendMessageW(box, get_selection, 0, 0));
+}
+
+// The item of `items` at the chosen row, if there is one.
+template <typename T>
+const T* chosen_item(HWND box, UINT get_selection, const std::vector<T>& items) {
+    const int row = chosen_row(box, get_selection);
+    return row >= 0 && static_cast<std::size_t>(row) < items.size()
+               ? &items[static_cast<std::size_t>(row)]
+               : nullptr;
+}
+
 int id_of(ControlId id) {
     return kControlBase + static_cast<int>(id);
 }
@@ -299,29 +313,26 @@ void MainFrame::command(int id, int code, HWND from) {
             // Only the user's own click or key changes a list's selection:
             // that is the choice, and the selection goes at once.
             if (code == LBN_SELCHANGE) {
-                const int row = static_cast<int>(SendMessageW(from, LB_GETCURSEL, 0, 0));
+                const int row = chosen_row(from, LB_GETCURSEL);
                 SendMessageW(from, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
                 if (row >= 0) model_.user_chooses_item(control_id, row);
             }
             break;
         case ControlId::Combo1:
-            if (code == CBN_SELENDOK) {
-                const int row = static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0));
-                model_.user_chooses_pattern(row);
-            }
+            if (code == CBN_SELENDOK) model_.user_chooses_pattern(chosen_row(from, CB_GETCURSEL));
             break;
         case ControlId::Drive1:
             if (code == CBN_DROPDOWN) sync_drives();
             if (code == CBN_SELENDOK) {
-                const auto row = static_cast<std::size_t>(SendMessageW(from, CB_GETCURSEL, 0, 0));
-                if (row < drive_items_.size()) model_.user_chooses_drive(drive_items_[row]);
+                if (const Drive* drive = chosen_item(from, CB_GETCURSEL, drive_items_))
+                    model_.user_chooses_drive(*drive);
                 sync_drives();
             }
             break;
         case ControlId::Dir1:
             if (code == LBN_DBLCLK) {
-                const auto row = static_cast<std::size_t>(SendMessageW(from, LB_GETCURSEL, 0, 0));
-                if (row < folder_items_.size()) model_.user_opens_folder(folder_items_[row]);
+                if (const NativePath* folder = chosen_item(from, LB_GETCURSEL, folder_items_))
+                    model_.user_opens_folder(*folder);
                 sync_folders();
             }
             break;
