@@ -10,13 +10,33 @@ namespace kronabel {
 
 namespace {
 
+// The volume name of a drive with a medium in it. A network drive is not
+// asked: a lost share would hold the list for seconds.
+std::string volume_name(const wchar_t* root) {
+    if (GetDriveTypeW(root) == DRIVE_REMOTE) return {};
+    wchar_t name[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationW(root, name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
+        return {};
+    return display_name(NativePath(name));
+}
+
 std::vector<Drive> system_drives() {
+    // An empty card reader answers at once, with no "insert a disk" box.
+    const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     std::vector<Drive> drives;
     wchar_t buffer[512];
     const DWORD length = GetLogicalDriveStringsW(512, buffer);
     for (const wchar_t* p = buffer; p < buffer + length && *p; p += wcslen(p) + 1)
-        drives.push_back({NativePath(p), {}});
+        drives.push_back({NativePath(p), volume_name(p)});
+    SetErrorMode(old_mode);
     return drives;
+}
+
+// Whether `folder` can be entered: a folder that is there.
+DWORD enter(const NativePath& folder) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? 0 : ERROR_DIRECTORY;
 }
 
 NativePath process_folder() {
@@ -60,15 +80,16 @@ int Win32Drives::change_current_drive(const Drive& drive) {
     // A drive that cannot be used: no medium, no such drive, a lost share.
     if (GetFileAttributesW(drive.root.c_str()) == INVALID_FILE_ATTRIBUTES)
         return kErrorDeviceUnavailable;
+    // The folder is checked, never made the process's current folder: that
+    // would hold the card until the next change.
     NativePath folder = current_folder(drive);
-    if (!SetCurrentDirectoryW(folder.c_str())) {
-        const DWORD code = GetLastError();
+    if (const DWORD code = enter(folder)) {
         if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
             return code == ERROR_NOT_READY ? kErrorDeviceUnavailable
                                            : error_number_from_win32(code);
         // The folder kept for the drive is gone: land on its root.
         folder = drive.root;
-        if (!SetCurrentDirectoryW(folder.c_str())) return kErrorDeviceUnavailable;
+        if (enter(folder)) return kErrorDeviceUnavailable;
         current_folders_[letter_of(drive.root)] = folder;
     }
     current_ = drive;

@@ -51,33 +51,56 @@ std::vector<NativePath> list_subfolders(const NativePath& folder) {
 }
 
 std::unique_ptr<FolderRenamer> Win32FileSystem::open_for_renaming(const NativePath& folder_path) {
-    return std::make_unique<Win32FolderRenamer>(folder_path);
+    return std::make_unique<Win32FolderRenamer>(folder_path, case_journal_folder_);
 }
 
 int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
+    set_aside_.clear();
     const std::wstring old_path = folder_.native() + from.native();
     if (from.native() == to.native())
         return GetFileAttributesW(old_path.c_str()) == INVALID_FILE_ATTRIBUTES ? 53 : 0;
-    const std::wstring new_path = folder_.native() + to.native();
-    // A change of case only goes through a fresh temporary name, so that
-    // the new spelling is stored on every file system (some keep the old
-    // one and report success).
-    if (CompareStringOrdinal(from.c_str(), -1, to.c_str(), -1, TRUE) == CSTR_EQUAL) {
-        std::wstring temp;
-        for (unsigned n = 1;
-             temp.empty() || GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
-            temp = folder_.native() + L".kronabel-" + std::to_wstring(GetCurrentProcessId()) +
-                   L"-" + std::to_wstring(n);
-        if (!MoveFileExW(old_path.c_str(), temp.c_str(), 0))
-            return error_number_from_win32(GetLastError());
-        if (MoveFileExW(temp.c_str(), new_path.c_str(), 0)) return 0;
+    if (CompareStringOrdinal(from.c_str(), -1, to.c_str(), -1, TRUE) == CSTR_EQUAL)
+        return change_case(from, to);
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is an error.
+    if (MoveFileExW(old_path.c_str(), (folder_.native() + to.native()).c_str(), 0)) return 0;
+    return error_number_from_win32(GetLastError());
+}
+
+// A change of case only goes through a fresh temporary name, so that the
+// new spelling is stored on every file system (some keep the old one and
+// report success). Where the new name is then taken by another file, the
+// file goes back; where its old name was taken meanwhile too, it goes to
+// a visible free name, never stays hidden under the temporary one.
+int Win32FolderRenamer::change_case(const NativePath& from, const NativePath& to) {
+    const std::wstring old_path = folder_.native() + from.native();
+    const auto file = file_id_of(old_path);
+    if (!file) return error_number_from_win32(GetLastError());
+    NativePath temp;
+    for (unsigned n = 1;
+         temp.empty() ||
+         GetFileAttributesW((folder_.native() + temp.native()).c_str()) != INVALID_FILE_ATTRIBUTES;
+         ++n)
+        temp = L".kronabel-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n);
+    NativePath record;
+    if (const int refused = journal_.begin({folder_, temp, from, to, *file}, record))
+        return refused;
+    const std::wstring temp_path = folder_.native() + temp.native();
+    if (!MoveFileExW(old_path.c_str(), temp_path.c_str(), 0)) {
         const DWORD code = GetLastError();
-        MoveFileExW(temp.c_str(), old_path.c_str(), 0);
+        Win32CaseJournal::end(record);
         return error_number_from_win32(code);
     }
-    // Without MOVEFILE_REPLACE_EXISTING an existing target is an error.
-    if (MoveFileExW(old_path.c_str(), new_path.c_str(), 0)) return 0;
-    return error_number_from_win32(GetLastError());
+    if (between_moves_) between_moves_();
+    if (MoveFileExW(temp_path.c_str(), (folder_.native() + to.native()).c_str(), 0)) {
+        Win32CaseJournal::end(record);
+        return 0;
+    }
+    const DWORD code = GetLastError();
+    const NativePath landed = settle_case_change(folder_, temp, from, from);
+    // Where no name took the file, the record stays for the next start.
+    if (!landed.empty()) Win32CaseJournal::end(record);
+    if (landed != from) set_aside_ = landed.empty() ? temp : landed;
+    return error_number_from_win32(code);
 }
 
 }  // namespace kronabel

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/main_window.h"
 #include "core/messages.h"
@@ -26,9 +27,32 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                     wide(text::kAlreadyRunningTitle).c_str(), MB_OK | MB_ICONERROR);
         return 0;
     }
+    // `kronabel.exe FOLDER` (as Explorer's クロナベルで開く starts it) opens
+    // that folder, as choosing it in the lists would; a file stands for its
+    // folder. An empty argument is none.
+    std::optional<NativePath> start_folder;
+    int argc = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+        if (argc > 1 && *argv[1]) {
+            std::error_code ec;
+            NativePath path = std::filesystem::absolute(argv[1], ec).lexically_normal();
+            if (!std::filesystem::is_directory(path, ec) && path.has_parent_path())
+                path = path.parent_path();
+            start_folder = path;
+        }
+        LocalFree(argv);
+    }
+    // A change of case that a killed program left half done is finished
+    // first, from the user's own journal.
+    const NativePath journal = default_case_journal_folder();
+    recover_case_changes(journal);
     Win32Dialogs dialogs;
-    Win32FileSystem file_system;
+    Win32FileSystem file_system(journal);
+    // The drives start from the process's current folder; the process then
+    // leaves it, so that it holds no card.
     Win32Drives drives;
+    wchar_t system_folder[MAX_PATH];
+    if (GetSystemDirectoryW(system_folder, MAX_PATH)) SetCurrentDirectoryW(system_folder);
     StandardErrorTexts error_texts;
     Win32EventPump pump;
     Win32Windows windows;
@@ -41,20 +65,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     dialogs.set_owner(main);
     help.set_owner(main);
     windows.set_main(main);
-    // `kronabel.exe FOLDER` (as Explorer's クロナベルで開く starts it) opens
-    // that folder, as choosing it in the lists would; a file stands for its
-    // folder. An empty argument is none.
-    int argc = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
-        if (argc > 1 && *argv[1]) {
-            std::error_code ec;
-            NativePath path = std::filesystem::absolute(argv[1], ec).lexically_normal();
-            if (!std::filesystem::is_directory(path, ec) && path.has_parent_path())
-                path = path.parent_path();
-            model.user_opens_folder_from_outside(path);
-        }
-        LocalFree(argv);
-    }
+    if (start_folder) model.user_opens_folder_from_outside(*start_folder);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(main, &m)) {

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <cwctype>
+
 #include "core/messages.h"
 #include "core/width_menu.h"
 #include "layout/main_layout.h"
@@ -364,9 +366,11 @@ void MainFrame::sync_drives() {
     int current = 0;
     for (std::size_t i = 0; i < drive_items_.size(); ++i) {
         const Drive& d = drive_items_[i];
-        std::string text = display_name(d.root);
-        if (!d.label.empty()) text += " [" + d.label + "]";
-        SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
+        // "c: [VOLUME]", as Windows' drive lists show a drive.
+        std::wstring text = d.root.native().substr(0, 2);
+        if (!text.empty()) text[0] = static_cast<wchar_t>(std::towlower(text[0]));
+        if (!d.label.empty()) text += L" [" + wide(d.label) + L"]";
+        SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         if (d == model_.state().Drive1.drive) current = static_cast<int>(i);
     }
     SendMessageW(w, CB_SETCURSEL, static_cast<WPARAM>(current), 0);

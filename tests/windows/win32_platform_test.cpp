@@ -82,7 +82,8 @@ TEST(Win32Rename, NeverReplacesAndMapsWin32Errors) {
     Folder dir;
     dir.write("a.jpg", "A");
     dir.write("b.jpg", "B");
-    Win32FolderRenamer renamer(dir.path().native() + L"\\");
+    Folder journal;
+    Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path());
     EXPECT_EQ(renamer.rename(L"a.jpg", L"b.jpg"), 58);
     EXPECT_EQ(dir.read("a.jpg"), "A");
     EXPECT_EQ(dir.read("b.jpg"), "B");
@@ -90,9 +91,130 @@ TEST(Win32Rename, NeverReplacesAndMapsWin32Errors) {
     EXPECT_EQ(renamer.rename(L"gone.jpg", L"x.jpg"), 53);
     EXPECT_EQ(renamer.rename(L"a.jpg", native_name("写真01.JPG")), 0);
     EXPECT_EQ(dir.read("写真01.JPG"), "A");
-    EXPECT_EQ(Win32FolderRenamer(dir.path().native() + L"\\gone\\").rename(L"b.jpg", L"c.jpg"), 76);
+    EXPECT_EQ(Win32FolderRenamer(dir.path().native() + L"\\gone\\", journal.path())
+                  .rename(L"b.jpg", L"c.jpg"),
+              76);
     EXPECT_EQ(renamer.rename(L"b.jpg", L"B.JPG"), 0);  // a change of case only
     EXPECT_EQ(dir.names(), (Names{"B.JPG", "写真01.JPG"}));
+}
+
+// The child's half of the test below: it renames with a kill between the
+// two moves of a change of case. Run only when that test starts it.
+TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
+    wchar_t folder[MAX_PATH], journal[MAX_PATH];
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", folder, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal, MAX_PATH));
+    Win32FolderRenamer renamer(std::wstring(folder) + L"\\", journal,
+                               [] { TerminateProcess(GetCurrentProcess(), 9); });
+    renamer.rename(L"photo.jpg", L"PHOTO.JPG");
+}
+
+TEST(Win32CaseChange, AProgramKilledBetweenTheMovesLeavesNoTemporaryNameAfterTheNextStart) {
+    Folder dir, journal;
+    dir.write("photo.jpg", "P");
+    SetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", dir.path().c_str());
+    SetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal.path().c_str());
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) +
+                           L"\" --gtest_filter=Win32CaseChange.DISABLED_KilledBetweenTheMoves"
+                           L" --gtest_also_run_disabled_tests";
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &start, &child));
+    WaitForSingleObject(child.hProcess, 60000);
+    DWORD code = 0;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_EQ(code, 9u);
+    // Killed with the file under its temporary name, the record on disk.
+    const Names left = dir.names();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".kronabel-", 0), 0u) << left[0];
+    EXPECT_EQ(journal.names().size(), 1u);
+    recover_case_changes(journal.path());
+    EXPECT_EQ(dir.names(), Names{"PHOTO.JPG"});
+    EXPECT_EQ(dir.read("PHOTO.JPG"), "P");
+    EXPECT_TRUE(journal.names().empty());
+}
+
+TEST(Win32CaseChange, TakenNamesSendTheFileToAVisibleFreeName) {
+    Folder dir, journal;
+    dir.write("photo.jpg", "P");
+    // Another program takes the new spelling while the file is away.
+    Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path(),
+                               [&] { dir.write("PHOTO.JPG", "other"); });
+    EXPECT_EQ(renamer.rename(L"photo.jpg", L"PHOTO.JPG"), 58);
+    EXPECT_EQ(renamer.set_aside(), NativePath(L"photo (1).jpg"));
+    EXPECT_EQ(dir.names(), (Names{"PHOTO.JPG", "photo (1).jpg"}));
+    EXPECT_EQ(dir.read("photo (1).jpg"), "P");
+    EXPECT_TRUE(journal.names().empty());
+    // Without a journal folder a change of case is not begun.
+    EXPECT_EQ(Win32FolderRenamer(dir.path().native() + L"\\", {})
+                  .rename(L"photo (1).jpg", L"PHOTO (1).JPG"),
+              70);
+    EXPECT_EQ(dir.read("photo (1).jpg"), "P");
+}
+
+TEST(Win32CaseChange, RecoveryActsOnlyOnRecordsItCanTrust) {
+    struct Case {
+        const char* what;
+        bool recorded_file;   // the temporary name holds the recorded file
+        Names taken;          // names other files hold
+        const wchar_t* from;  // the record's old name
+        bool folder_gone;
+        Names after;
+        bool record_kept;
+    };
+    const std::vector<Case> cases = {
+        {"on to the new name", true, {}, L"a.jpg", false, {"A.JPG"}, false},
+        // The new spelling taken is the old one taken too, on a file system
+        // that ignores case.
+        {"to a free name", true, {"A.JPG"}, L"a.jpg", false, {"A.JPG", "a (1).jpg"}, false},
+        {"to the next free name",
+         true,
+         {"A.JPG", "a (1).jpg"},
+         L"a.jpg",
+         false,
+         {"A.JPG", "a (1).jpg", "a (2).jpg"},
+         false},
+        {"another file under the temporary name",
+         false,
+         {},
+         L"a.jpg",
+         false,
+         {".kronabel-1-1"},
+         true},
+        {"a name that leaves its folder", true, {}, L"..\\a.jpg", false, {".kronabel-1-1"}, true},
+        {"the card taken out", true, {}, L"a.jpg", true, {".kronabel-1-1"}, true},
+    };
+    for (const auto& c : cases) {
+        Folder dir, journal;
+        dir.write(".kronabel-1-1", "P");
+        for (const auto& name : c.taken) dir.write(name, "other");
+        auto id = *file_id_of(dir.path() / L".kronabel-1-1");
+        if (!c.recorded_file) ++id.index;
+        NativePath folder = dir.path().native() + L"\\";
+        if (c.folder_gone) folder = dir.path().native() + L"\\gone\\";
+        NativePath record;
+        ASSERT_EQ(Win32CaseJournal(journal.path())
+                      .begin({folder, L".kronabel-1-1", c.from, L"A.JPG", id}, record),
+                  0);
+        recover_case_changes(journal.path());
+        EXPECT_EQ(dir.names(), c.after) << c.what;
+        EXPECT_EQ(journal.names().size(), c.record_kept ? 1u : 0u) << c.what;
+    }
+    // A record whose temporary name is gone (the change finished, or never
+    // began) is simply removed.
+    Folder dir, journal;
+    NativePath record;
+    Win32CaseJournal(journal.path())
+        .begin({dir.path().native() + L"\\", L".kronabel-1-1", L"a.jpg", L"A.JPG", {}}, record);
+    recover_case_changes(journal.path());
+    EXPECT_TRUE(journal.names().empty());
 }
 
 TEST(Win32ErrorNumbers, FromWin32Codes) {
@@ -123,9 +245,16 @@ TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
     // No such drive: unavailable.
     EXPECT_EQ(own.change_current_drive({L"Q:\\", ""}), 68);
     own.set_current_folder(start / L"DCIM");
+    // Entering a drive's folder checks it, without making it the process's
+    // current folder (which would hold a card).
+    const NativePath before = fs::current_path();
     EXPECT_EQ(own.change_current_drive(own.drive_of(start)), 0);
-    EXPECT_EQ(fs::current_path(), start / L"DCIM");
-    fs::current_path(fs::temp_directory_path());
+    EXPECT_EQ(own.current_folder(own.drive_of(start)), start / L"DCIM");
+    EXPECT_EQ(fs::current_path(), before);
+    // Its folder gone, the drive lands on its root.
+    fs::remove(start / L"DCIM");
+    EXPECT_EQ(own.change_current_drive(own.drive_of(start)), 0);
+    EXPECT_EQ(own.current_folder(own.drive_of(start)), start.root_path());
 }
 
 TEST(Win32SingleInstance, OneHolderPerUser) {
