@@ -55,6 +55,8 @@ MainFrame::~MainFrame() {
     model_.set_observer(nullptr);
     for (HFONT f : fonts_) DeleteObject(f);
     for (const auto& [id, brush] : brushes_) DeleteObject(brush);
+    for (HICON icon : {open_folder_icon_, folder_icon_})
+        if (icon) DestroyIcon(icon);
 }
 
 int MainFrame::px(int twips) const {
@@ -82,6 +84,16 @@ HWND MainFrame::create() {
     window_ = CreateWindowExW(0, kClass, L"Kronabel", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
     dpi_ = GetDpiForWindow(window_);
+    DragAcceptFiles(window_, TRUE);
+    // The system's icons of a folder, closed and open.
+    for (auto [open, icon] :
+         {std::pair{true, &open_folder_icon_}, std::pair{false, &folder_icon_}}) {
+        SHFILEINFOW info{};
+        if (SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                           SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
+                               (open ? SHGFI_OPENICON : 0)))
+            *icon = info.hIcon;
+    }
     build_menus();
     build_controls();
     model_.maindisp_Load();
@@ -164,8 +176,10 @@ void MainFrame::build_controls() {
                 ex = WS_EX_CLIENTEDGE;
                 break;
             case Kind::FolderList:
+                // Drawn here: each folder indented, with its icon.
                 kind = L"LISTBOX";
-                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
+                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
+                         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
                 ex = WS_EX_CLIENTEDGE;
                 break;
             case Kind::DriveList:
@@ -246,27 +260,30 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
                 SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
             }
+            // A text colour on the window's own background (the pattern
+            // box's red): the default handling would set the text colour
+            // back.
+            if (c->fore >= 0) {
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            }
             break;
         }
+        case WM_MEASUREITEM:  // the folder list's rows: an icon high, or a line
+            reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight =
+                static_cast<UINT>(MulDiv(18, static_cast<int>(dpi_), 96));
+            return TRUE;
         case WM_DRAWITEM: {
-            // The buttons drawn in their own colour.
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-            const ControlLayout* c = layout_of(static_cast<ControlId>(item->CtlID - kControlBase));
-            if (!c) break;
-            RECT r = item->rcItem;
-            FillRect(item->hDC, &r,
-                     brushes_.count(c->id) ? brushes_[c->id] : GetSysColorBrush(COLOR_BTNFACE));
-            DrawEdge(item->hDC, &r, item->itemState & ODS_SELECTED ? EDGE_SUNKEN : EDGE_RAISED,
-                     BF_RECT);
-            SetBkMode(item->hDC, TRANSPARENT);
-            const std::wstring caption = window_text(item->hwndItem);
-            DrawTextW(item->hDC, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            if (item->itemState & ODS_FOCUS) {
-                InflateRect(&r, -4, -4);
-                DrawFocusRect(item->hDC, &r);
-            }
+            if (item->CtlType == ODT_LISTBOX)
+                draw_folder(*item);
+            else
+                draw_button(*item);
             return TRUE;
         }
+        case WM_DROPFILES:
+            open_dropped(reinterpret_cast<HDROP>(w));
+            return 0;
         case WM_LBUTTONDOWN:  // an empty part of the inner area
             model_.user_clicks(ControlId::maindisp);
             return 0;
@@ -280,6 +297,59 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
             break;
     }
     return DefWindowProcW(window_, message, w, l);
+}
+
+// A button in its own colour.
+void MainFrame::draw_button(const DRAWITEMSTRUCT& item) {
+    const ControlLayout* c = layout_of(static_cast<ControlId>(item.CtlID - kControlBase));
+    if (!c) return;
+    RECT r = item.rcItem;
+    FillRect(item.hDC, &r,
+             brushes_.count(c->id) ? brushes_[c->id] : GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(item.hDC, &r, item.itemState & ODS_SELECTED ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    SetBkMode(item.hDC, TRANSPARENT);
+    const std::wstring caption = window_text(item.hwndItem);
+    DrawTextW(item.hDC, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (item.itemState & ODS_FOCUS) {
+        InflateRect(&r, -4, -4);
+        DrawFocusRect(item.hDC, &r);
+    }
+}
+
+// A row of the folder list: indented by its depth, an open folder's icon
+// down to the current folder and a closed one below it.
+void MainFrame::draw_folder(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= folder_rows_.size()) return;
+    const FolderRow& row = folder_rows_[item.itemID];
+    const bool chosen = item.itemState & ODS_SELECTED;
+    RECT r = item.rcItem;
+    FillRect(item.hDC, &r, GetSysColorBrush(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int icon = MulDiv(16, static_cast<int>(dpi_), 96);
+    const int x = r.left + 2 + row.depth * MulDiv(8, static_cast<int>(dpi_), 96);
+    DrawIconEx(item.hDC, x, r.top + (r.bottom - r.top - icon) / 2,
+               row.open ? open_folder_icon_ : folder_icon_, icon, icon, 0, nullptr, DI_NORMAL);
+    r.left = x + icon + 3;
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const std::wstring text = wide(
+        display_name(row.path.filename().empty() ? row.path.root_name() : row.path.filename()));
+    DrawTextW(item.hDC, text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+// A folder dropped on the window opens, as in the lists; a file opens its
+// folder. Only the first of several counts.
+void MainFrame::open_dropped(HDROP drop) {
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring name(length, L'\0');
+    if (length && DragQueryFileW(drop, 0, name.data(), length + 1) == length) {
+        NativePath path(name);
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            path = path.parent_path();
+        if (attributes != INVALID_FILE_ATTRIBUTES) model_.user_opens_folder_from_outside(path);
+    }
+    DragFinish(drop);
 }
 
 void MainFrame::command(int id, int code, HWND from) {
@@ -333,8 +403,8 @@ void MainFrame::command(int id, int code, HWND from) {
             break;
         case ControlId::Dir1:
             if (code == LBN_DBLCLK) {
-                if (const NativePath* folder = chosen_item(from, LB_GETCURSEL, folder_items_))
-                    model_.user_opens_folder(*folder);
+                if (const FolderRow* row = chosen_item(from, LB_GETCURSEL, folder_rows_))
+                    model_.user_opens_folder(row->path);
                 sync_folders();
             }
             break;
@@ -379,35 +449,36 @@ void MainFrame::sync_drives() {
 
 void MainFrame::sync_folders() {
     // The drive's root, the folders down to the current one, then its
-    // subfolders, indented.
+    // subfolders one deeper.
     HWND w = control(ControlId::Dir1);
     syncing_ = true;
+    SendMessageW(w, WM_SETREDRAW, FALSE, 0);
     SendMessageW(w, LB_RESETCONTENT, 0, 0);
-    folder_items_.clear();
+    folder_rows_.clear();
     const NativePath folder = model_.state().Dir1.path;
     const Drive drive = model_.state().Drive1.drive;
-    int depth = 0, current = 0;
-    const auto add = [&](const NativePath& path, const std::string& text) {
-        folder_items_.push_back(path);
-        SendMessageW(
-            w, LB_ADDSTRING, 0,
-            reinterpret_cast<LPARAM>(
-                (std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + wide(text)).c_str()));
+    const auto add = [&](const NativePath& path, int depth, bool open) {
+        folder_rows_.push_back({path, depth, open});
+        // The text is the folder's name, for the list's own type-ahead and
+        // for screen readers; the row is drawn from folder_rows_.
+        SendMessageW(w, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(wide(display_name(path.filename())).c_str()));
     };
     NativePath path = drive.root;
-    add(path, display_name(drive.root));
+    int depth = 0;
+    add(path, depth, true);
     const auto relative = folder.lexically_relative(drive.root);
     if (!relative.empty() && relative.native() != L".")
         for (const auto& part : relative) {
             path /= part;
-            ++depth;
-            add(path, display_name(part));
+            add(path, ++depth, true);
         }
-    current = static_cast<int>(folder_items_.size()) - 1;
-    ++depth;
+    const int current = static_cast<int>(folder_rows_.size()) - 1;
     for (const auto& sub : file_system_.list_subfolders(folder))
-        add(folder / sub, display_name(sub));
+        add(folder / sub, depth + 1, false);
     SendMessageW(w, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(w, nullptr, TRUE);
     syncing_ = false;
 }
 

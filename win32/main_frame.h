@@ -1,6 +1,8 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <map>
 #include <vector>
@@ -40,6 +42,9 @@ class MainFrame final : public ModelObserver {
     void sync_drives();
     void sync_folders();
     void sync_menus();
+    void draw_folder(const DRAWITEMSTRUCT& item);
+    void draw_button(const DRAWITEMSTRUCT& item);
+    void open_dropped(HDROP drop);
     HWND control(ControlId id) const;
     int px(int twips) const;
 
@@ -54,7 +59,15 @@ class MainFrame final : public ModelObserver {
     std::map<ControlId, HBRUSH> brushes_;
     std::vector<HFONT> fonts_;
     std::vector<Drive> drive_items_;
-    std::vector<NativePath> folder_items_;
+    // The folder list's rows: each folder, how deep it lies, and whether it
+    // is open (the drive's root down to the current folder).
+    struct FolderRow {
+        NativePath path;
+        int depth = 0;
+        bool open = false;
+    };
+    std::vector<FolderRow> folder_rows_;
+    HICON open_folder_icon_ = nullptr, folder_icon_ = nullptr;
     bool syncing_ = false;
 };
 

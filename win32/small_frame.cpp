@@ -36,7 +36,8 @@ void centre(HWND window) {
 }
 
 HWND add_label(HWND parent, Small& s, const LabelLayout& l, const std::string& text) {
-    DWORD style = WS_CHILD | WS_VISIBLE | (l.centred ? SS_CENTER : SS_LEFT);
+    // Clipping its siblings, so that the picture over it stays in front.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (l.centred ? SS_CENTER : SS_LEFT);
     if (l.border) style |= WS_BORDER;
     HWND label = CreateWindowExW(0, L"STATIC", wide(text).c_str(), style, px(l.left, s.dpi),
                                  px(l.top, s.dpi), px(l.width, s.dpi), px(l.height, s.dpi), parent,
@@ -46,6 +47,18 @@ HWND add_label(HWND parent, Small& s, const LabelLayout& l, const std::string& t
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     s.labels.emplace_back(label, &l);
     return label;
+}
+
+// The program's icon, stretched to fill `Image1`.
+void add_picture(HWND parent, const Small& s, const PlaceLayout& p) {
+    HWND picture =
+        CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL,
+                        px(p.left, s.dpi), px(p.top, s.dpi), px(p.width, s.dpi),
+                        px(p.height, s.dpi), parent, nullptr, nullptr, nullptr);
+    auto* icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), L"KRONABEL", IMAGE_ICON, 32, 32, LR_SHARED));
+    SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    SetWindowPos(picture, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -157,6 +170,7 @@ void run_small_window_modal(HWND owner, SmallWindow which, HWND& open) {
         add_label(window, s, kManualWarning, kManualWarningText);
         SetWindowTextW(window, wide(kManualTitle).c_str());
     }
+    add_picture(window, s, about ? kAboutPicture : kManualPicture);
     centre(window);
     ShowWindow(window, SW_SHOW);
     SetFocus(button);

@@ -1,5 +1,7 @@
 #include "win32_platform.h"
 
+#include <shellapi.h>
+
 #include "small_frame.h"
 #include "wide.h"
 
@@ -38,6 +40,10 @@ void Win32EventPump::drop_input() {
 void Win32EventPump::run_pending() {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (running_ && m.message == WM_DROPFILES) {
+            DragFinish(reinterpret_cast<HDROP>(m.wParam));
+            continue;
+        }
         if (running_ && is_input(m.message)) continue;
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
