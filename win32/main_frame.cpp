@@ -4,6 +4,7 @@
 
 #include <cwctype>
 
+#include "control_ids.h"
 #include "core/messages.h"
 #include "core/width_menu.h"
 #include "layout/main_layout.h"
@@ -14,10 +15,8 @@ namespace kronabel {
 namespace {
 
 constexpr wchar_t kClass[] = L"KronabelMain";
-// Control ids: the ControlId plus this; menu items: the ControlId plus the
-// menu base.
-constexpr int kControlBase = 100;
-constexpr int kMenuBase = 1000;
+constexpr int kControlBase = kWin32ControlBase;
+constexpr int kMenuBase = kWin32MenuBase;
 
 // The row chosen in a list box or a drop-down (-1 for none).
 int chosen_row(HWND box, UINT get_selection) {
@@ -101,9 +100,10 @@ HWND MainFrame::create() {
     const auto& w = model_.state().window;
     SetWindowPos(window_, nullptr, static_cast<int>(w.left * dpi_ / 1440),
                  static_cast<int>(w.top * dpi_ / 1440), px(w.width), px(w.height), SWP_NOZORDER);
-    for (const auto id : {ControlId::Label1, ControlId::Label2, ControlId::Label3,
-                          ControlId::Label5, ControlId::Label8, ControlId::Command1,
-                          ControlId::Combo1, ControlId::Option1, ControlId::Text6})
+    for (const auto id :
+         {ControlId::Label1, ControlId::Label2, ControlId::Label3, ControlId::Label5,
+          ControlId::Label8, ControlId::Command1, ControlId::Combo1, ControlId::Option1,
+          ControlId::Text6, ControlId::Line1})
         control_changed(id);
     sync_drives();
     sync_folders();
@@ -198,13 +198,13 @@ void MainFrame::build_controls() {
                 style |= c.id == ControlId::Label8 ? SS_CENTER : SS_LEFT;
                 style |= SS_NOTIFY;
                 break;
-            case Kind::Line:
-                style |= SS_ETCHEDHORZ;
+            case Kind::Line:  // one pixel in the window text's colour
+                style |= SS_BLACKRECT;
                 break;
         }
         const int height = c.kind == Kind::Combo || c.kind == Kind::DriveList
                                ? px(c.height) + px(2400)  // the dropped list
-                           : c.kind == Kind::Line ? 2
+                           : c.kind == Kind::Line ? 1
                                                   : px(c.height);
         HWND w = CreateWindowExW(ex, kind, wide(c.text).c_str(), style, px(c.left), px(c.top),
                                  px(c.width), height, window_,
@@ -299,6 +299,54 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window_, message, w, l);
 }
 
+bool MainFrame::drops(const MSG& m) const {
+    if (m.message != WM_MOUSEWHEEL) return false;
+    for (const auto id : {ControlId::Combo1, ControlId::Drive1}) {
+        HWND box = control(id);
+        if ((m.hwnd == box || GetParent(m.hwnd) == box) &&
+            !SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0))
+            return true;
+    }
+    return false;
+}
+
+// A drop-down's choice: a row picked from its open list, or the keys of a
+// closed one (which change the row at once). Each choice counts once,
+// whatever order the notifications come in.
+void MainFrame::combo_notified(ControlId id, int code, HWND box) {
+    const auto choose = [&] {
+        const int row = chosen_row(box, CB_GETCURSEL);
+        last_choice_[id] = row;
+        if (id == ControlId::Combo1) {
+            model_.user_chooses_pattern(row);
+        } else {
+            if (const Drive* drive = chosen_item(box, CB_GETCURSEL, drive_items_))
+                model_.user_chooses_drive(*drive);
+            sync_drives();
+        }
+    };
+    switch (code) {
+        case CBN_DROPDOWN:
+            list_open_[id] = true;
+            last_choice_[id] = -2;
+            if (id == ControlId::Drive1) sync_drives();
+            break;
+        case CBN_SELENDOK:
+            list_open_[id] = false;
+            choose();
+            break;
+        case CBN_SELENDCANCEL:
+        case CBN_CLOSEUP:
+            list_open_[id] = false;
+            break;
+        case CBN_SELCHANGE:
+            if (!list_open_[id] && chosen_row(box, CB_GETCURSEL) != last_choice_[id]) choose();
+            break;
+        default:
+            break;
+    }
+}
+
 // A button in its own colour.
 void MainFrame::draw_button(const DRAWITEMSTRUCT& item) {
     const ControlLayout* c = layout_of(static_cast<ControlId>(item.CtlID - kControlBase));
@@ -391,15 +439,8 @@ void MainFrame::command(int id, int code, HWND from) {
             }
             break;
         case ControlId::Combo1:
-            if (code == CBN_SELENDOK) model_.user_chooses_pattern(chosen_row(from, CB_GETCURSEL));
-            break;
         case ControlId::Drive1:
-            if (code == CBN_DROPDOWN) sync_drives();
-            if (code == CBN_SELENDOK) {
-                if (const Drive* drive = chosen_item(from, CB_GETCURSEL, drive_items_))
-                    model_.user_chooses_drive(*drive);
-                sync_drives();
-            }
+            combo_notified(control_id, code, from);
             break;
         case ControlId::Dir1:
             if (code == LBN_DBLCLK) {
@@ -556,6 +597,10 @@ void MainFrame::control_changed(ControlId id) {
         case ControlId::Dir1:
             syncing_ = false;
             sync_folders();
+            break;
+        case ControlId::Line1:
+            SetWindowPos(control(id), nullptr, px(s.Line1.x1), px(s.Line1.y1),
+                         px(s.Line1.x2) - px(s.Line1.x1), 1, SWP_NOZORDER);
             break;
         case ControlId::maindisp:
             SetWindowPos(window_, nullptr, static_cast<int>(s.window.left * dpi_ / 1440),

@@ -25,6 +25,10 @@ class MainFrame final : public ModelObserver {
     // Creates the window and its controls, runs maindisp Load, shows it.
     HWND create();
 
+    // Whether `m` is input that must not reach its control: the wheel over
+    // a closed drop-down would change its choice.
+    bool drops(const MSG& m) const;
+
     void control_changed(ControlId control) override;
     void rows_appended(ControlId list, std::size_t first, std::size_t count) override;
     void row_removed(ControlId list, std::size_t row) override;
@@ -45,6 +49,7 @@ class MainFrame final : public ModelObserver {
     void draw_folder(const DRAWITEMSTRUCT& item);
     void draw_button(const DRAWITEMSTRUCT& item);
     void open_dropped(HDROP drop);
+    void combo_notified(ControlId id, int code, HWND box);
     HWND control(ControlId id) const;
     int px(int twips) const;
 
@@ -69,6 +74,9 @@ class MainFrame final : public ModelObserver {
     std::vector<FolderRow> folder_rows_;
     HICON open_folder_icon_ = nullptr, folder_icon_ = nullptr;
     bool syncing_ = false;
+    // Per drop-down: whether its list is open, and the row last chosen.
+    std::map<ControlId, bool> list_open_;
+    std::map<ControlId, int> last_choice_;
 };
 
 }  // namespace kronabel
