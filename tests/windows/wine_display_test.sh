@@ -3,52 +3,53 @@
 # openbox: the installer installs for the user alone (no administrator
 # rights) with a Start menu entry and "クロナベルで開く" on folders; the
 # installed program, driven by real X input (xdotool; Wine's windows are X
-# windows), renames the names chosen by clicks in click order, checked on
-# disk, and refuses a second start; the uninstaller takes it all away. The
-# faces the layout names are mapped to the IPA fonts in the test's Wine
-# prefix, as a Japanese Windows has them.
-#   wine_display_test.sh SETUP.EXE WINEPREFIX [SHOTS]
+# windows), renames the chosen names in the order chosen, checked on disk,
+# whatever else is done to the window; its controls stand where the layout
+# puts them; a failed rename resets the run, undo puts the names back, a
+# second start is refused; the uninstaller takes it all away. The faces
+# the layout names are mapped to the IPA fonts in the test's Wine prefix,
+# as a Japanese Windows has them. Pictures of the windows and the message
+# boxes go to SHOTS, where it is given.
+#   wine_display_test.sh SETUP.EXE WINEPREFIX [PROBE.EXE] [SHOTS]
 set -u
 source "$(dirname "$0")/../support/own_network.sh"
-setup=$(realpath "$1") shots=${3:-}
-export WINEPREFIX=$2 WINEDEBUG=-all
-fail() {
-  if [[ -n ${CI:-} ]]; then echo "FAIL: $*"; exit 1; fi
-  echo "SKIP: $*"; exit 0
-}
-for tool in wine wineserver Xvfb openbox xdotool import; do
-  command -v $tool >/dev/null || fail "no $tool"
+setup=$(realpath "$1") probe=${3:+$(realpath "$3")} shots=${4:-}
+prefix=$(realpath -m "$2")
+source "$(dirname "$0")/../display/display.sh"
+for tool in wine wineserver import xmessage; do
+  command -v $tool >/dev/null || display_fail "no $tool"
 done
-work=$(mktemp -d)
-xvfb= wm= app=
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null
-  wineserver -k 2>/dev/null
-  [[ -n $wm ]] && kill "$wm" 2>/dev/null
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
+export WINEPREFIX=$prefix WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null; display_cleanup' EXIT
+# Wine starts slower than a native program: wait up to 60 s for a window.
+window() {
+  local id
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" && $id != "${2:-}" ]] &&
+        { echo "$id"; return 0; }
+    done
+    sleep 0.3
+  done
+  return 1
 }
-trap cleanup EXIT
+shot() {  # shot WINDOW NAME: a picture of the window into SHOTS
+  [[ -n $shots && -n $1 ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
+}
+stop_program() {
+  wineserver -k 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+}
+
 [[ -d $WINEPREFIX ]] || wineboot -i >/dev/null 2>&1
 for pair in "ＭＳ Ｐゴシック=IPAPGothic" "ＭＳ ゴシック=IPAGothic" "ＭＳ 明朝=IPAMincho" \
   "Tahoma=IPAPGothic" "MS Shell Dlg=IPAPGothic" "MS Sans Serif=IPAPGothic"; do
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f \
     >/dev/null 2>&1
 done
-for n in $(seq 480 520); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 1
+display_start
 
-passed=0 failed=0
-check() {
-  if [[ $2 == "$3" ]]; then passed=$((passed + 1)); echo "ok   $1"
-  else failed=$((failed + 1)); echo "FAIL $1"; echo "     expected: $2"; echo "     actual:   $3"; fi
-}
 user_dir=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
 start_menu=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
 start_menu="$start_menu/Microsoft/Windows/Start Menu/Programs"
@@ -64,130 +65,200 @@ check "the installer puts the program in the user's own folder" "yes" \
 check "the installer makes a Start menu entry" "yes" \
   "$([[ -f "$start_menu/クロナベル.lnk" ]] && echo yes || echo no)"
 check "the installer offers the program on folders" "1" "$(open_command)"
-window() {  # the id of the shown window titled exactly $1, waiting up to 60 s
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
-    done
-    sleep 0.3
-  done
-  return 1
-}
 
-# Answers the question before a run with はい and the end message with
-# Enter; `answer_run NAME` saves a picture of the question as NAME.png.
-answer_run() {
-  local question done_box
-  if question=$(window 変換開始確認); then
-    [[ -n $shots && -n ${1:-} ]] && import -window "$question" "$shots/$1.png"
-    xdotool windowactivate --sync "$question" 2>/dev/null
-    xdotool key y
-    done_box=$(window 変換終了) && xdotool windowactivate --sync "$done_box" 2>/dev/null &&
-      xdotool key Return
-  fi
-  sleep 0.5
+# The program the shared steps start: the installed one, under Wine.
+program=$work/kronabel
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
+chmod +x "$program"
+files=(a.TXT b.TXT c.TXT d.TXT e.TXT)
+fresh() { make_folder "${files[@]}" && start_program; }
+finish() {  # finish CASE EXPECTED-ORDER
+  local before
+  before=$(contents)
+  run_all x || true
+  check "$1" "$2" "$(order x)"
+  check "$1: every content kept" "$before" "$(contents)"
+  stop_program
 }
-# The old names of the files x*.TXT of the folder, in the order of the new.
-order() {
-  local f out=
-  for f in $(cd "$folder" && ls x*.TXT 2>/dev/null); do out+="$(cut -c12- "$folder/$f") "; done
-  echo "$out"
-}
+menu_title() { click "$1" -10; }  # a menu of the menu bar, by its x
+file_menu=25 settings_menu=75 help_menu=118
 
-folder=$work/photos
-mkdir "$folder"
-for n in a b c; do echo "content of $n" >"$folder/$n.TXT"; done
-(cd "$folder" && exec wine "$exe" >/dev/null 2>&1) &
-app=$!
-main=$(window Kronabel) || fail "no main window under Wine"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu=$((HEIGHT - 335))  # the menu bar above the 335-pixel inner area
-xdotool windowactivate --sync "$main" 2>/dev/null
-sleep 0.5
-[[ -n $shots ]] && mkdir -p "$shots" && import -window "$main" "$shots/main.png"
-click() { xdotool mousemove --window "$main" "$1" $(($2 + menu)) click 1; sleep 0.4; }
-click 230 $((82 + 21))  # b, the second name
-click 230 $((82 + 7))   # a, now the first
-click 354 149           # →: c behind them
-click 96 132            # the base name
-xdotool type --delay 50 x
-sleep 0.3
-click 96 304            # 変　換　開　始
-answer_run question
-check "clicked names are renamed in click order" "b a c " "$(order)"
+# Clicks choose in click order; a whole numeric run renames them so. The
+# controls stand where the layout puts them.
+fresh || display_fail "no main window under Wine"
+shot "$main" main
+if [[ -n $probe ]]; then
+  measured=$(wine "$probe" 2>/dev/null | tr -d '\r')
+  check "every control within a pixel of its place" "26 controls, 0 out of place" \
+    "$(tail -n 1 <<<"$measured")"
+  [[ $measured == *", 0 out of place" ]] || echo "$measured"
+fi
+list1_row 1
+list1_row 0
+finish "clicked names are renamed in click order" "b a c d e"
 
-# Tab around the window both ways, and the about window opened from the
-# menu and closed, move no name: only the click on c does.
-for n in a b c; do echo "content of $n" >"$folder/$n.TXT"; done
-rm -f "$folder"/x*.TXT
-kill "$app" 2>/dev/null
-wineserver -k 2>/dev/null
-(cd "$folder" && exec wine "$exe" >/dev/null 2>&1) &
-app=$!
-main=$(window Kronabel) || fail "no main window under Wine"
-xdotool windowactivate --sync "$main" 2>/dev/null
-sleep 0.5
-click 230 $((82 + 35))  # c, the third name
-for _ in $(seq 20); do xdotool key Tab; done
-for _ in $(seq 20); do xdotool key shift+Tab; done
-sleep 0.3
-click 118 -10           # ヘルプ
-xdotool key Up Return   # バージョン情報
+# Focus arriving by Tab and Shift+Tab, twice around the tab order.
+fresh
+list1_row 2
+for _ in $(seq 20); do key Tab; done
+for _ in $(seq 20); do key shift+Tab; done
+finish "Tab both ways moves no name" "c a b d e"
+
+# Each menu opened and closed with Escape, then with a click elsewhere.
+fresh
+list1_row 1
+for m in $file_menu $settings_menu $help_menu; do
+  menu_title $m
+  key Escape
+  key Escape
+done
+for m in $file_menu $settings_menu $help_menu; do
+  menu_title $m
+  click 680 150  # the window's empty right edge
+done
+finish "menus closed by Escape and by a click elsewhere move no name" "b a c d e"
+
+# The quick manual and the about window, opened and closed.
+fresh
+list1_row 2
+menu_title $help_menu
+key Down Return  # 簡易マニュアル
+if manual=$(window "　簡易マニュアル"); then
+  shot "$manual" manual
+  xdotool windowactivate --sync "$manual" 2>/dev/null
+  key Return     # 戻　る
+fi
+menu_title $help_menu
+key Up Return    # バージョン情報
 if about=$(window バージョン情報); then
-  [[ -n $shots ]] && import -window "$about" "$shots/about.png"
+  shot "$about" about
   xdotool windowactivate --sync "$about" 2>/dev/null
-  xdotool key Return    # Ｏ　Ｋ
-  sleep 0.5
+  key Return     # Ｏ　Ｋ
 fi
 xdotool windowactivate --sync "$main" 2>/dev/null
-sleep 0.3
-click 354 149           # →
+settle 0.5
+check "the small windows open" "both" "$([[ -n ${manual:-} && -n ${about:-} ]] && echo both)"
+finish "the small windows opened and closed move no name" "c a b d e"
+
+# Another window activated, then the main window again, by the window
+# manager.
+fresh
+list1_row 3
+xmessage -geometry +0+0 another >/dev/null 2>&1 &
+other=$!
+other_id=$(window xmessage) && xdotool windowactivate --sync "$other_id" 2>/dev/null
+settle 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null
+settle 0.5
+kill $other 2>/dev/null
+finish "another window activated and back moves no name" "d a b c e"
+
+# The wheel over the closed pattern box and the drive list changes
+# nothing, so the selection stays.
+fresh
+list1_row 1
+for box_y in 58 80; do  # Combo1, Drive1
+  xdotool mousemove --window "$main" 600 $((box_y + menu)) click 5 click 5 click 4
+  settle
+done
+finish "the wheel over the pattern box and the drive list" "b a c d e"
+
+# A whole alphabetic run.
+fresh
+click 24 58  # Option2
+list1_row 2
+run_all x || true
+check "a whole alphabetic run" "xaaa.TXT xaab.TXT xaac.TXT xaad.TXT xaae.TXT" "$(names)"
+check "a whole alphabetic run in the order chosen" "c" "$(cut -c12 "$folder/xaaa.TXT")"
+stop_program
+
+# A failed rename shows its message and resets the run: both lists
+# emptied, so that nothing is left to rename until the folder is listed
+# again. The second new name is taken by a folder.
+make_folder "${files[@]}"
+mkdir "$folder/x02.TXT"
+start_program
+arrow_all_right
 click 96 132
-xdotool type --delay 50 x
+xdotool type --delay 30 x
+settle
 click 96 304
-answer_run
-check "Tab both ways and the about window move no name" "c a b " "$(order)"
+if question=$(window 変換開始確認); then
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+fi
+if failure=$(window Kronabel "$main"); then
+  shot "$failure" failure
+  xdotool windowactivate --sync "$failure" 2>/dev/null
+  key Return
+fi
+check "a failed rename shows its message" "shown" "${failure:+shown}"
+check "the run stops at the failed name" "b.TXT c.TXT d.TXT e.TXT x01.TXT x02.TXT" "$(names)"
+xdotool windowactivate --sync "$main" 2>/dev/null
+settle 0.5
+arrow_all_right
+click 96 304
+if none=$(window Kronabel "$main"); then  # ファイルが選択されていません。
+  xdotool windowactivate --sync "$none" 2>/dev/null
+  key Return
+fi
+check "after the failure nothing is left to rename" "nothing" "${none:+nothing}"
+# The pattern chosen again from the pattern box lists the folder anew.
+xdotool windowactivate --sync "$main" 2>/dev/null
+click 664 58   # the pattern box's button
+key Home Return  # *.TXT
+run_all y || true
+check "the folder listed again as the failure left it" "b c d e a" "$(order y)"
+stop_program
+
+# 元に戻す from the menu, from the keyboard: the names are back.
+fresh
+run_all x || true
+menu_title $file_menu
+key Down Return  # 元に戻す
+if question=$(window Kronabel "$main"); then
+  shot "$question" undo
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+fi
+settle 0.5
+check "undo through the menu puts the names back" "a.TXT b.TXT c.TXT d.TXT e.TXT" "$(names)"
 
 # A second start is refused with its message, and ends.
 wine "$exe" >/dev/null 2>&1 &
 second=$!
 if refusal=$(window kronabel); then
+  shot "$refusal" refusal
   check "a second start is refused" "refused" "refused"
   xdotool windowactivate --sync "$refusal" 2>/dev/null
-  xdotool key Return
+  key Return
 else
   check "a second start is refused" "refused" "no refusal"
 fi
 wait "$second" 2>/dev/null
+stop_program
 
 # Started on a folder, as Explorer's クロナベルで開く starts it: that
 # folder is listed, and a whole run renames its files.
-kill "$app" 2>/dev/null
-wineserver -k 2>/dev/null
-other=$work/scans
-mkdir "$other"
-for n in p q; do echo "content of $n" >"$other/$n.TXT"; done
-(cd "$work" && exec wine "$exe" "$(winepath -w "$other")" >/dev/null 2>&1) &
-app=$!
+make_folder p.TXT q.TXT
+other=$folder
+make_folder
+(cd "$folder" && exec "$program" "$(winepath -w "$other")" >/dev/null 2>&1) &
+pid=$!
 if main=$(window Kronabel); then
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  menu=$((HEIGHT - 335))
   xdotool windowactivate --sync "$main" 2>/dev/null
-  sleep 0.5
-  click 354 149  # →
-  click 96 132
-  xdotool type --delay 50 s
-  click 96 304
-  answer_run
+  settle 0.5
+  folder=$other
+  run_all s || true
 fi
-check "kronabel.exe FOLDER lists that folder" "s01.TXT s02.TXT" "$(cd "$other" && ls | tr '\n' ' ' | sed 's/ $//')"
-kill "$app" 2>/dev/null
-wineserver -k 2>/dev/null
-app=
+check "kronabel.exe FOLDER lists that folder" "s01.TXT s02.TXT" "$(names)"
+stop_program
+
 wine "$user_dir/Programs/Kronabel/uninstall.exe" /S
 wineserver -w
 sleep 1
 check "the uninstaller takes the program and its entries away" "no no 0" \
   "$([[ -e $exe ]] && echo yes || echo no) $([[ -e "$start_menu/クロナベル.lnk" ]] && echo yes || echo no) $(open_command)"
-
-echo "$passed passed, $failed failed"
-((failed == 0))
+display_summary
