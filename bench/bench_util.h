@@ -1,63 +1,21 @@
 #pragma once
 
-// Helpers for the benchmarks: timing, and folders of many files. Every
-// figure a benchmark prints is a ratio against a baseline measured in the
-// same run.
+// Helpers for the benchmarks: timing, and folders of many files.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
+
 namespace kronabel::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The best of `rounds` timings of `work`, each after its own `prepare`.
-inline double best_of(int rounds, const std::function<void()>& prepare,
-                      const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        best = std::min(best, seconds(work));
-    }
-    return best;
-}
-
-// Times `ours` and `baseline` in alternating rounds, each after its own
-// preparation, and prints the ratio of their best times.
-inline void compare(const char* name, int rounds, const std::function<void()>& prepare_baseline,
-                    const std::function<void()>& baseline,
-                    const std::function<void()>& prepare_ours, const std::function<void()>& ours) {
-    double best_baseline = 1e300, best_ours = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        prepare_baseline();
-        best_baseline = std::min(best_baseline, seconds(baseline));
-        prepare_ours();
-        best_ours = std::min(best_ours, seconds(ours));
-    }
-    std::printf("%s: %.2f\n", name, best_ours / best_baseline);
-    std::fflush(stdout);
-}
-
-inline void print_ratio(const char* name, double ours, double baseline) {
-    std::printf("%s: %.2f\n", name, ours / baseline);
-    std::fflush(stdout);
-}
 
 // A temporary folder, removed with everything in it.
 class Folder {

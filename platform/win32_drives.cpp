@@ -21,14 +21,11 @@ std::string volume_name(const wchar_t* root) {
 }
 
 std::vector<Drive> system_drives() {
-    // An empty card reader answers at once, with no "insert a disk" box.
-    const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     std::vector<Drive> drives;
     wchar_t buffer[512];
     const DWORD length = GetLogicalDriveStringsW(512, buffer);
     for (const wchar_t* p = buffer; p < buffer + length && *p; p += wcslen(p) + 1)
-        drives.push_back({NativePath(p), volume_name(p)});
-    SetErrorMode(old_mode);
+        drives.push_back({NativePath(p), {}});
     return drives;
 }
 
@@ -54,6 +51,13 @@ Win32Drives::Win32Drives(std::vector<Drive> drives, const NativePath& start_fold
     if (drives_.empty()) drives_.push_back({NativePath(L"C:\\"), {}});
     current_ = drive_of(start_folder);
     current_folders_[letter_of(current_.root)] = start_folder;
+}
+
+void Win32Drives::read_volume_names() {
+    // An empty card reader answers at once, with no "insert a disk" box.
+    const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    for (auto& drive : drives_) drive.label = volume_name(drive.root.c_str());
+    SetErrorMode(old_mode);
 }
 
 wchar_t Win32Drives::letter_of(const NativePath& path) {

@@ -11,7 +11,8 @@ namespace kronabel {
 class Win32Drives final : public Drives {
   public:
     // The drives of the system; the process's current folder is the
-    // current folder of its drive.
+    // current folder of its drive. Their volume names come later, with
+    // read_volume_names: asking a drive can take a while.
     Win32Drives();
     Win32Drives(std::vector<Drive> drives, const NativePath& start_folder);
 
@@ -21,6 +22,9 @@ class Win32Drives final : public Drives {
     Drive current_drive() override { return current_; }
     NativePath current_folder(const Drive& drive) override;
     void set_current_folder(const NativePath& folder) override;
+
+    // Gives every drive with a medium in it its volume name.
+    void read_volume_names();
 
   private:
     static wchar_t letter_of(const NativePath& path);

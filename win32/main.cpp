@@ -60,7 +60,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32Screen screen;
     MainWindow model(
         Platform{dialogs, file_system, drives, error_texts, pump, windows, help, screen});
-    MainFrame frame(model, drives, file_system, pump);
+    MainFrame frame(model, drives, file_system, pump, [&] { drives.read_volume_names(); });
     const HWND main = frame.create();
     dialogs.set_owner(main);
     help.set_owner(main);

@@ -17,6 +17,8 @@ namespace {
 constexpr wchar_t kClass[] = L"KronabelMain";
 constexpr int kControlBase = kWin32ControlBase;
 constexpr int kMenuBase = kWin32MenuBase;
+// Posted to the window once it is shown.
+constexpr UINT kShown = WM_APP + 1;
 
 // The row chosen in a list box or a drop-down (-1 for none).
 int chosen_row(HWND box, UINT get_selection) {
@@ -45,8 +47,12 @@ const ControlLayout* layout_of(ControlId id) {
 }  // namespace
 
 MainFrame::MainFrame(MainWindow& model, Drives& drives, FileSystem& file_system,
-                     Win32EventPump& pump)
-    : model_(model), drives_(drives), file_system_(file_system), pump_(pump) {
+                     Win32EventPump& pump, std::function<void()> once_shown)
+    : model_(model),
+      drives_(drives),
+      file_system_(file_system),
+      pump_(pump),
+      once_shown_(std::move(once_shown)) {
     model_.set_observer(this);
 }
 
@@ -84,15 +90,6 @@ HWND MainFrame::create() {
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
     dpi_ = GetDpiForWindow(window_);
     DragAcceptFiles(window_, TRUE);
-    // The system's icons of a folder, closed and open.
-    for (auto [open, icon] :
-         {std::pair{true, &open_folder_icon_}, std::pair{false, &folder_icon_}}) {
-        SHFILEINFOW info{};
-        if (SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
-                           SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
-                               (open ? SHGFI_OPENICON : 0)))
-            *icon = info.hIcon;
-    }
     build_menus();
     build_controls();
     model_.maindisp_Load();
@@ -110,6 +107,7 @@ HWND MainFrame::create() {
     sync_menus();
     ShowWindow(window_, SW_SHOW);
     SetFocus(control(ControlId::Text2));
+    PostMessageW(window_, kShown, 0, 0);
     return window_;
 }
 
@@ -284,6 +282,15 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_DROPFILES:
             open_dropped(reinterpret_cast<HDROP>(w));
             return 0;
+        case kShown:
+            // What the first window need not wait for.
+            UpdateWindow(window_);
+            load_folder_icons();
+            if (once_shown_) {
+                once_shown_();
+                sync_drives();
+            }
+            return 0;
         case WM_LBUTTONDOWN:  // an empty part of the inner area
             model_.user_clicks(ControlId::maindisp);
             return 0;
@@ -347,6 +354,20 @@ void MainFrame::combo_notified(ControlId id, int code, HWND box) {
     }
 }
 
+// The system's icons of a folder, closed and open, for the folder list.
+// Asking the shell takes a while, so this waits until the window is shown.
+void MainFrame::load_folder_icons() {
+    for (auto [open, icon] :
+         {std::pair{true, &open_folder_icon_}, std::pair{false, &folder_icon_}}) {
+        SHFILEINFOW info{};
+        if (SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                           SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
+                               (open ? SHGFI_OPENICON : 0)))
+            *icon = info.hIcon;
+    }
+    InvalidateRect(control(ControlId::Dir1), nullptr, TRUE);
+}
+
 // A button in its own colour.
 void MainFrame::draw_button(const DRAWITEMSTRUCT& item) {
     const ControlLayout* c = layout_of(static_cast<ControlId>(item.CtlID - kControlBase));
@@ -374,8 +395,9 @@ void MainFrame::draw_folder(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &r, GetSysColorBrush(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const int icon = MulDiv(16, static_cast<int>(dpi_), 96);
     const int x = r.left + 2 + row.depth * MulDiv(8, static_cast<int>(dpi_), 96);
-    DrawIconEx(item.hDC, x, r.top + (r.bottom - r.top - icon) / 2,
-               row.open ? open_folder_icon_ : folder_icon_, icon, icon, 0, nullptr, DI_NORMAL);
+    if (HICON shown = row.open ? open_folder_icon_ : folder_icon_)
+        DrawIconEx(item.hDC, x, r.top + (r.bottom - r.top - icon) / 2, shown, icon, icon, 0,
+                   nullptr, DI_NORMAL);
     r.left = x + icon + 3;
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

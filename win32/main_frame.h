@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,7 +21,11 @@ namespace kronabel {
 // stays chosen).
 class MainFrame final : public ModelObserver {
   public:
-    MainFrame(MainWindow& model, Drives& drives, FileSystem& file_system, Win32EventPump& pump);
+    // `once_shown` runs once the window has been shown and drawn: work the
+    // first window need not wait for (the drives' volume names); the drive
+    // list is drawn again after it.
+    MainFrame(MainWindow& model, Drives& drives, FileSystem& file_system, Win32EventPump& pump,
+              std::function<void()> once_shown = {});
     ~MainFrame() override;
     // Creates the window and its controls, runs maindisp Load, shows it.
     HWND create();
@@ -46,6 +51,7 @@ class MainFrame final : public ModelObserver {
     void sync_drives();
     void sync_folders();
     void sync_menus();
+    void load_folder_icons();
     void draw_folder(const DRAWITEMSTRUCT& item);
     void draw_button(const DRAWITEMSTRUCT& item);
     void open_dropped(HDROP drop);
@@ -57,6 +63,7 @@ class MainFrame final : public ModelObserver {
     Drives& drives_;
     FileSystem& file_system_;
     Win32EventPump& pump_;
+    std::function<void()> once_shown_;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr, settings_ = nullptr, fixed_ = nullptr;
     UINT dpi_ = 96;
