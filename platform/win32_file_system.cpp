@@ -4,6 +4,7 @@
 
 #include "core/natural_order.h"
 #include "error_numbers.h"
+#include "win32_file_identity.h"
 
 namespace kronabel {
 
@@ -14,7 +15,8 @@ enum class Kind { File, Folder };
 // The folder's visible entries of one kind, in natural order of their
 // UTF-8 names.
 template <typename Accept>
-std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept) {
+std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept,
+                                     Win32ListedFiles* listed = nullptr) {
     WIN32_FIND_DATAW data;
     const std::wstring query = (folder / L"*").native();
     HANDLE find = FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
@@ -28,7 +30,12 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
         const bool is_folder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         if (is_folder != (wanted == Kind::Folder)) continue;
         const std::string utf8 = display_name(NativePath(name));
-        if (accept(utf8)) names.push_back(utf8);
+        if (!accept(utf8)) continue;
+        names.push_back(utf8);
+        if (listed)
+            (*listed)[name] = {(std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+                               (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                   data.ftLastWriteTime.dwLowDateTime};
     } while (FindNextFileW(find, &data));
     FindClose(find);
     natural_sort(names);
@@ -42,8 +49,14 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
 
 std::vector<NativePath> Win32FileSystem::list_files(const NativePath& folder,
                                                     const std::string& pattern) {
-    return list_entries(folder, Kind::File,
-                        [&](std::string_view name) { return matches_pattern(name, pattern); });
+    listed_ = with_trailing_separator(folder.lexically_normal());
+    listed_identity_ = win32_folder_identity(folder);
+    auto listed = std::make_shared<Win32ListedFiles>();
+    auto names = list_entries(
+        folder, Kind::File, [&](std::string_view name) { return matches_pattern(name, pattern); },
+        listed.get());
+    listed_files_ = std::move(listed);
+    return names;
 }
 
 std::vector<NativePath> list_subfolders(const NativePath& folder) {
@@ -51,19 +64,64 @@ std::vector<NativePath> list_subfolders(const NativePath& folder) {
 }
 
 std::unique_ptr<FolderRenamer> Win32FileSystem::open_for_renaming(const NativePath& folder_path) {
-    return std::make_unique<Win32FolderRenamer>(folder_path, case_journal_folder_);
+    Win32RenameOptions options;
+    options.renamed = std::make_shared<Win32ListedFiles>();
+    if (NativePath(folder_path).lexically_normal() == listed_) {
+        // A folder that could not be told at listing matches none now.
+        options.listed = listed_identity_.empty() ? "?" : listed_identity_;
+        options.expected = listed_files_;
+    }
+    run_files_ = options.renamed;
+    auto renamer = std::make_unique<Win32FolderRenamer>(folder_path, case_journal_folder_, options);
+    run_folder_ = renamer->identity();
+    return renamer;
+}
+
+std::unique_ptr<FolderRenamer> Win32FileSystem::reopen_for_renaming(const NativePath& folder_path,
+                                                                    const std::string& identity) {
+    // Only the files as the last run left them in that folder are renamed
+    // back.
+    Win32RenameOptions options;
+    options.listed = identity.empty() ? "?" : identity;
+    options.expected = identity == run_folder_ && run_files_
+                           ? std::shared_ptr<const Win32ListedFiles>(run_files_)
+                           : std::make_shared<const Win32ListedFiles>();
+    return std::make_unique<Win32FolderRenamer>(folder_path, case_journal_folder_, options);
+}
+
+Win32FolderRenamer::Win32FolderRenamer(NativePath folder_path, NativePath case_journal_folder,
+                                       Win32RenameOptions options)
+    : folder_(std::move(folder_path)),
+      journal_(std::move(case_journal_folder)),
+      options_(std::move(options)),
+      identity_(win32_folder_identity(folder_)) {
+    other_folder_ = !options_.listed.empty() && options_.listed != identity_;
 }
 
 int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
     set_aside_.clear();
+    if (other_folder_) return kErrorPathNotFound;
     const std::wstring old_path = folder_.native() + from.native();
-    if (from.native() == to.native())
-        return GetFileAttributesW(old_path.c_str()) == INVALID_FILE_ATTRIBUTES ? 53 : 0;
+    // Only a file is renamed, and only the one listed under that name.
+    const auto file = listed_file_of(old_path);
+    if (!file) {
+        const DWORD attributes = GetFileAttributesW(old_path.c_str());
+        return attributes == INVALID_FILE_ATTRIBUTES ? error_number_from_win32(GetLastError())
+                                                     : kErrorFileNotFound;
+    }
+    if (options_.expected) {
+        const auto it = options_.expected->find(from.native());
+        if (it == options_.expected->end() || !(it->second == *file)) return kErrorFileNotFound;
+    }
+    if (from.native() == to.native()) return 0;
+    int error = 0;
     if (CompareStringOrdinal(from.c_str(), -1, to.c_str(), -1, TRUE) == CSTR_EQUAL)
-        return change_case(from, to);
+        error = change_case(from, to);
     // Without MOVEFILE_REPLACE_EXISTING an existing target is an error.
-    if (MoveFileExW(old_path.c_str(), (folder_.native() + to.native()).c_str(), 0)) return 0;
-    return error_number_from_win32(GetLastError());
+    else if (!MoveFileExW(old_path.c_str(), (folder_.native() + to.native()).c_str(), 0))
+        error = error_number_from_win32(GetLastError());
+    if (error == 0 && options_.renamed) (*options_.renamed)[to.native()] = *file;
+    return error;
 }
 
 // A change of case only goes through a fresh temporary name, so that the
@@ -90,7 +148,7 @@ int Win32FolderRenamer::change_case(const NativePath& from, const NativePath& to
         Win32CaseJournal::end(record);
         return error_number_from_win32(code);
     }
-    if (between_moves_) between_moves_();
+    if (options_.between_moves) options_.between_moves();
     if (MoveFileExW(temp_path.c_str(), (folder_.native() + to.native()).c_str(), 0)) {
         Win32CaseJournal::end(record);
         return 0;

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/file_system.h"
 #include "file_pattern.h"
 #include "folders.h"
 #include "win32_case_journal.h"
+#include "win32_file_identity.h"
 
 namespace kronabel {
 
 // Folder listing and the rename on Windows: MoveFileExW without
 // MOVEFILE_REPLACE_EXISTING never replaces a file. Hidden and system files
-// are left out of the listing.
+// are left out of the listing. A run renames in the folder that was listed
+// last, and each name only while its file is the one listed: another card
+// in the reader renames nothing. An undo renames back only the files as
+// the run left them.
 class Win32FileSystem final : public FileSystem {
   public:
     // Case changes are recorded in `case_journal_folder`.
@@ -23,14 +28,28 @@ class Win32FileSystem final : public FileSystem {
         return kronabel::list_subfolders(folder);
     }
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
-    // Windows keeps no identity of a folder here: the path alone.
     std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,
-                                                       const std::string&) override {
-        return open_for_renaming(folder_path);
-    }
+                                                       const std::string& identity) override;
 
   private:
     NativePath case_journal_folder_;
+    NativePath listed_;
+    std::string listed_identity_;
+    std::shared_ptr<const Win32ListedFiles> listed_files_;
+    // The files of the last run under their new names, and its folder.
+    std::string run_folder_;
+    std::shared_ptr<Win32ListedFiles> run_files_;
+};
+
+struct Win32RenameOptions {
+    // The folder that was listed: where another folder has its path
+    // now, every rename fails (path not found). Empty: any.
+    std::string listed = {};
+    // The files that may be renamed, as they were listed (none: any).
+    std::shared_ptr<const Win32ListedFiles> expected = {};
+    // Where each renamed file is written down under its new name.
+    std::shared_ptr<Win32ListedFiles> renamed = {};
+    std::function<void()> between_moves = {};
 };
 
 // A change of case only is recorded in the journal folder before the file
@@ -39,19 +58,19 @@ class Win32FileSystem final : public FileSystem {
 class Win32FolderRenamer final : public FolderRenamer {
   public:
     Win32FolderRenamer(NativePath folder_path, NativePath case_journal_folder,
-                       std::function<void()> between_moves = {})
-        : folder_(std::move(folder_path)),
-          journal_(std::move(case_journal_folder)),
-          between_moves_(std::move(between_moves)) {}
+                       Win32RenameOptions options = {});
     int rename(const NativePath& from, const NativePath& to) override;
     NativePath set_aside() const override { return set_aside_; }
+    std::string identity() const override { return identity_; }
 
   private:
     int change_case(const NativePath& from, const NativePath& to);
 
     NativePath folder_;
     Win32CaseJournal journal_;
-    std::function<void()> between_moves_;
+    Win32RenameOptions options_;
+    std::string identity_;
+    bool other_folder_ = false;
     NativePath set_aside_;
 };
 

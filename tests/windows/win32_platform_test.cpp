@@ -98,6 +98,40 @@ TEST(Win32Rename, NeverReplacesAndMapsWin32Errors) {
     EXPECT_EQ(dir.names(), (Names{"B.JPG", "写真01.JPG"}));
 }
 
+TEST(Win32ListedFiles, ARunRenamesOnlyTheFilesAndTheFolderThatWereListed) {
+    Folder dir, journal;
+    for (const auto* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) dir.write(n, n);
+    Win32FileSystem files(journal.path());
+    files.list_files(dir.path(), "*.JPG");
+    dir.write("b.jpg", "another photo under the listed name");
+    fs::remove(dir.path() / L"c.jpg");
+    fs::create_directory(dir.path() / L"c.jpg");
+    const NativePath folder = dir.path().native() + L"\\";
+    auto run = files.open_for_renaming(folder);
+    EXPECT_EQ(run->rename(L"a.jpg", L"x1.jpg"), 0);
+    EXPECT_EQ(run->rename(L"b.jpg", L"x2.jpg"), 53);
+    EXPECT_EQ(run->rename(L"c.jpg", L"x3.jpg"), 53);
+    EXPECT_EQ(run->rename(L"d.jpg", L"x4.jpg"), 0);
+    EXPECT_EQ(run->rename(L"gone.jpg", L"x5.jpg"), 53);
+    // An undo renames back only the files as the run left them.
+    dir.write("x1.jpg", "changed since the run");
+    auto undo = files.reopen_for_renaming(folder, run->identity());
+    EXPECT_EQ(undo->rename(L"x1.jpg", L"a.jpg"), 53);
+    EXPECT_EQ(undo->rename(L"x4.jpg", L"d.jpg"), 0);
+    EXPECT_EQ(dir.names(), (Names{"b.jpg", "c.jpg", "d.jpg", "x1.jpg"}));
+    EXPECT_EQ(dir.read("d.jpg"), "d.jpg");
+    // Another folder under the listed path (another card in the reader)
+    // renames nothing, though its files look alike.
+    files.list_files(dir.path(), "*.JPG");
+    const NativePath away = dir.path().native() + L"-away";
+    ASSERT_TRUE(MoveFileExW(dir.path().c_str(), away.c_str(), 0));
+    fs::create_directory(dir.path());
+    dir.write("d.jpg", "d.jpg");
+    EXPECT_EQ(files.open_for_renaming(folder)->rename(L"d.jpg", L"x4.jpg"), 76);
+    EXPECT_EQ(dir.names(), Names{"d.jpg"});
+    fs::remove_all(away);
+}
+
 // The child's half of the test below: it renames with a kill between the
 // two moves of a change of case. Run only when that test starts it.
 TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
@@ -105,7 +139,7 @@ TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
     ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", folder, MAX_PATH));
     ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal, MAX_PATH));
     Win32FolderRenamer renamer(std::wstring(folder) + L"\\", journal,
-                               [] { TerminateProcess(GetCurrentProcess(), 9); });
+                               {.between_moves = [] { TerminateProcess(GetCurrentProcess(), 9); }});
     renamer.rename(L"photo.jpg", L"PHOTO.JPG");
 }
 
@@ -146,7 +180,7 @@ TEST(Win32CaseChange, TakenNamesSendTheFileToAVisibleFreeName) {
     dir.write("photo.jpg", "P");
     // Another program takes the new spelling while the file is away.
     Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path(),
-                               [&] { dir.write("PHOTO.JPG", "other"); });
+                               {.between_moves = [&] { dir.write("PHOTO.JPG", "other"); }});
     EXPECT_EQ(renamer.rename(L"photo.jpg", L"PHOTO.JPG"), 58);
     EXPECT_EQ(renamer.set_aside(), NativePath(L"photo (1).jpg"));
     EXPECT_EQ(dir.names(), (Names{"PHOTO.JPG", "photo (1).jpg"}));
