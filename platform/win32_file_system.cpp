@@ -4,6 +4,7 @@
 
 #include "core/natural_order.h"
 #include "error_numbers.h"
+#include "fat_names.h"
 #include "win32_file_identity.h"
 
 namespace kronabel {
@@ -57,6 +58,24 @@ std::vector<NativePath> Win32FileSystem::list_files(const NativePath& folder,
         listed.get());
     listed_files_ = std::move(listed);
     return names;
+}
+
+std::vector<NativePath> Win32FileSystem::all_names(const NativePath& folder) {
+    std::vector<NativePath> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &data,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L"..") names.emplace_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+bool Win32FileSystem::refuses_name(const NativePath&, const NativePath& name) {
+    return fat_refuses(display_name(name));
 }
 
 std::vector<NativePath> list_subfolders(const NativePath& folder) {

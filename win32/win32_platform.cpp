@@ -1,5 +1,6 @@
 #include "win32_platform.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include "small_frame.h"
@@ -13,10 +14,51 @@ bool is_input(UINT message) {
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
+
+// The toggle of a message's details part.
+constexpr wchar_t kShowDetails[] = L"詳細情報の表示";
+constexpr wchar_t kHideDetails[] = L"詳細情報を隠す";
+
+// A message with a details part: the system's task dialog, which has one
+// (a message box has none), with the same text, title, buttons, icon and
+// default button.
+int show_with_details(HWND owner, const Message& message) {
+    const std::wstring text = wide(message.text), title = wide(message.title),
+                       details = wide(message.details);
+    TASKDIALOGCONFIG c{};
+    c.cbSize = sizeof c;
+    c.hwndParent = owner;
+    c.dwFlags = TDF_POSITION_RELATIVE_TO_WINDOW | TDF_EXPAND_FOOTER_AREA |
+                (message.buttons == Buttons::Ok ? TDF_ALLOW_DIALOG_CANCELLATION : 0);
+    c.dwCommonButtons =
+        message.buttons == Buttons::YesNo ? TDCBF_YES_BUTTON | TDCBF_NO_BUTTON : TDCBF_OK_BUTTON;
+    c.pszWindowTitle = title.c_str();
+    if (message.icon != Icon::None) {
+        c.dwFlags |= TDF_USE_HICON_MAIN;
+        c.hMainIcon = LoadIconW(nullptr, message.icon == Icon::Question ? IDI_QUESTION : IDI_ERROR);
+    }
+    c.pszContent = text.c_str();
+    c.pszExpandedInformation = details.c_str();
+    c.pszCollapsedControlText = kShowDetails;
+    c.pszExpandedControlText = kHideDetails;
+    c.nDefaultButton = message.buttons == Buttons::YesNo && message.default_button == Answer::No
+                           ? IDNO
+                       : message.buttons == Buttons::YesNo ? IDYES
+                                                           : IDOK;
+    int pressed = 0;
+    if (TaskDialogIndirect(&c, &pressed, nullptr, nullptr) != S_OK) return 0;
+    return pressed;
+}
+
 }  // namespace
 
 Answer Win32Dialogs::show(const Message& message) {
     Win32EventPump::drop_input();
+    if (!message.details.empty())
+        if (const int pressed = show_with_details(owner_, message))
+            return message.buttons == Buttons::Ok ? Answer::Ok
+                   : pressed == IDYES             ? Answer::Yes
+                                                  : Answer::No;
     UINT flags = MB_TASKMODAL;
     flags |= message.buttons == Buttons::YesNo ? MB_YESNO : MB_OK;
     if (message.icon == Icon::Question) flags |= MB_ICONQUESTION;

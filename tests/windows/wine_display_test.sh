@@ -183,7 +183,18 @@ click 96 132
 xdotool type --delay 30 x
 settle
 click 96 304
+# The question's details open from its toggle, and the box grows by the
+# list of old and new names.
 if question=$(window 変換開始確認); then
+  shot "$question" question
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  closed=$HEIGHT
+  xdotool mousemove --window "$question" 14 53 click 1  # 詳細情報の表示
+  settle 1
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  check "the question's details open and the box grows" "grown" \
+    "$( ((HEIGHT > closed + 40)) && echo grown || echo "$closed -> $HEIGHT")"
+  shot "$question" question-details
   xdotool windowactivate --sync "$question" 2>/dev/null
   key y
 fi
