@@ -68,7 +68,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (start_folder) model.user_opens_folder_from_outside(*start_folder);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (frame.drops(m)) continue;
+        if (frame.drops(m) || frame.tabs(m)) continue;
         if (!IsDialogMessageW(main, &m)) {
             TranslateMessage(&m);
             DispatchMessageW(&m);

@@ -2,7 +2,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <string_view>
 
 #include "control_ids.h"
 #include "core/messages.h"
@@ -168,9 +170,10 @@ void MainFrame::build_controls() {
                 kind = L"COMBOBOX";
                 style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
                 break;
-            case Kind::List:
+            case Kind::List:  // drawn and driven by a NameListBox
                 kind = L"LISTBOX";
-                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
+                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
+                         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
                 ex = WS_EX_CLIENTEDGE;
                 break;
             case Kind::FolderList:
@@ -216,6 +219,25 @@ void MainFrame::build_controls() {
         }
         if (c.back >= 0) brushes_[c.id] = CreateSolidBrush(colour_of(c.back));
         controls_[c.id] = w;
+    }
+    for (const auto id : {ControlId::List1, ControlId::List2}) {
+        const ControlLayout* c = layout_of(id);
+        HWND list = control(id);
+        file_lists_[id] = std::make_unique<NameListBox>(
+            list, c->fore >= 0 ? colour_of(c->fore) : GetSysColor(COLOR_WINDOWTEXT),
+            c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW),
+            [this, id](int row) {
+                if (!syncing_) model_.user_chooses_item(id, row);
+            });
+        // Rows a line of the list's font high, as the list box's own.
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(
+            dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
     }
     SendMessageW(control(ControlId::Text2), EM_LIMITTEXT, s.Text2.max_length, 0);
     SendMessageW(control(ControlId::Text6), EM_LIMITTEXT, s.Text6.max_length, 0);
@@ -273,7 +295,11 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
             return TRUE;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-            if (item->CtlType == ODT_LISTBOX)
+            if (const auto it = file_lists_.find(
+                    static_cast<ControlId>(static_cast<int>(item->CtlID) - kControlBase));
+                it != file_lists_.end())
+                it->second->draw(*item);
+            else if (item->CtlType == ODT_LISTBOX)
                 draw_folder(*item);
             else
                 draw_button(*item);
@@ -315,6 +341,58 @@ bool MainFrame::drops(const MSG& m) const {
             return true;
     }
     return false;
+}
+
+bool MainFrame::tabs(const MSG& m) {
+    if (m.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    // Enter on a focused button presses it; the buttons are drawn here,
+    // and the dialog manager leaves Enter on them alone.
+    if (m.wParam == VK_RETURN) {
+        for (const auto id :
+             {ControlId::Command1, ControlId::Command2, ControlId::Command3, ControlId::Command4})
+            if (m.hwnd == control(id)) {
+                SendMessageW(m.hwnd, BM_CLICK, 0, 0);
+                return true;
+            }
+        return false;
+    }
+    if (m.wParam != VK_TAB) return false;
+    // The control that has the focus: the drop-down of its text field.
+    HWND focus = GetFocus();
+    if (focus && GetParent(focus) != window_) focus = GetParent(focus);
+    if (!focus || GetParent(focus) != window_) return false;
+    std::vector<std::pair<int, HWND>> order;
+    for (const auto& c : kMainLayout) {
+        HWND w = control(c.id);
+        // Of the two option buttons only the chosen one is a stop.
+        const bool unchosen_option =
+            c.kind == Kind::Option && SendMessageW(w, BM_GETCHECK, 0, 0) != BST_CHECKED;
+        if (c.tab >= 0 && w && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP) && !unchosen_option &&
+            IsWindowVisible(w) && IsWindowEnabled(w))
+            order.emplace_back(c.tab, w);
+    }
+    if (order.empty()) return true;
+    std::sort(order.begin(), order.end());
+    const bool back = GetKeyState(VK_SHIFT) < 0;
+    const auto here = std::find_if(order.begin(), order.end(),
+                                   [&](const auto& entry) { return entry.second == focus; });
+    std::size_t next = 0;
+    if (here == order.end())
+        next = back ? order.size() - 1 : 0;
+    else {
+        const auto at = static_cast<std::size_t>(here - order.begin());
+        next = (at + (back ? order.size() - 1 : 1)) % order.size();
+    }
+    HWND target = order[next].second;
+    SetFocus(target);
+    // A text box arrived at by Tab has its whole text selected, as in a
+    // dialog.
+    wchar_t kind[16] = {};
+    GetClassNameW(target, kind, 16);
+    if (std::wstring_view(kind) == L"Edit") SendMessageW(target, EM_SETSEL, 0, -1);
+    if (std::wstring_view(kind) == L"ComboBox") SendMessageW(target, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    return true;
 }
 
 // A drop-down's choice: a row picked from its open list, or the keys of a
@@ -651,10 +729,13 @@ void MainFrame::rows_appended(ControlId list, std::size_t first, std::size_t cou
 
 void MainFrame::row_removed(ControlId list, std::size_t row) {
     SendMessageW(control(list), LB_DELETESTRING, row, 0);
+    if (const auto it = file_lists_.find(list); it != file_lists_.end())
+        it->second->row_removed(static_cast<int>(row));
 }
 
 void MainFrame::list_cleared(ControlId list) {
     SendMessageW(control(list), LB_RESETCONTENT, 0, 0);
+    if (const auto it = file_lists_.find(list); it != file_lists_.end()) it->second->cleared();
 }
 
 void MainFrame::focus_changed(ControlId id) {

@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/main_window.h"
 #include "core/model_observer.h"
+#include "name_list_box.h"
 #include "win32_platform.h"
 
 namespace kronabel {
@@ -33,6 +35,10 @@ class MainFrame final : public ModelObserver {
     // Whether `m` is input that must not reach its control: the wheel over
     // a closed drop-down would change its choice.
     bool drops(const MSG& m) const;
+    // Tab and Shift+Tab move the focus in the layout's tab order (the
+    // z-order, which the dialog manager would follow, is the drawing
+    // order); Enter presses a focused button. Whether `m` was such a key.
+    bool tabs(const MSG& m);
 
     void control_changed(ControlId control) override;
     void rows_appended(ControlId list, std::size_t first, std::size_t count) override;
@@ -68,6 +74,7 @@ class MainFrame final : public ModelObserver {
     HMENU menu_ = nullptr, settings_ = nullptr, fixed_ = nullptr;
     UINT dpi_ = 96;
     std::map<ControlId, HWND> controls_;
+    std::map<ControlId, std::unique_ptr<NameListBox>> file_lists_;
     std::map<ControlId, HBRUSH> brushes_;
     std::vector<HFONT> fonts_;
     std::vector<Drive> drive_items_;

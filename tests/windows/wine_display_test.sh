@@ -33,9 +33,12 @@ window() {
   done
   return 1
 }
-shot() {  # shot WINDOW NAME: a picture of the window into SHOTS
+picture() {  # picture WINDOW NAME: a picture of the window into SHOTS
   [[ -n $shots && -n $1 ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
 }
+# A window under Wine takes the keyboard a moment after it is shown.
+eval "shared_$(declare -f start_program)"
+start_program() { shared_start_program && settle 1; }
 stop_program() {
   wineserver -k 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -70,23 +73,12 @@ check "the installer offers the program on folders" "1" "$(open_command)"
 program=$work/kronabel
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
 chmod +x "$program"
-files=(a.TXT b.TXT c.TXT d.TXT e.TXT)
-fresh() { make_folder "${files[@]}" && start_program; }
-finish() {  # finish CASE EXPECTED-ORDER
-  local before
-  before=$(contents)
-  run_all x || true
-  check "$1" "$2" "$(order x)"
-  check "$1: every content kept" "$before" "$(contents)"
-  stop_program
-}
-menu_title() { click "$1" -10; }  # a menu of the menu bar, by its x
-file_menu=25 settings_menu=75 help_menu=118
+source "$(dirname "$0")/../display/input_cases.sh"
 
 # Clicks choose in click order; a whole numeric run renames them so. The
 # controls stand where the layout puts them.
 fresh || display_fail "no main window under Wine"
-shot "$main" main
+picture "$main" main
 if [[ -n $probe ]]; then
   measured=$(wine "$probe" 2>/dev/null | tr -d '\r')
   check "every control within a pixel of its place" "26 controls, 0 out of place" \
@@ -97,80 +89,8 @@ list1_row 1
 list1_row 0
 finish "clicked names are renamed in click order" "b a c d e"
 
-# Focus arriving by Tab and Shift+Tab, twice around the tab order.
-fresh
-list1_row 2
-for _ in $(seq 20); do key Tab; done
-for _ in $(seq 20); do key shift+Tab; done
-finish "Tab both ways moves no name" "c a b d e"
-
-# Each menu opened and closed with Escape, then with a click elsewhere.
-fresh
-list1_row 1
-for m in $file_menu $settings_menu $help_menu; do
-  menu_title $m
-  key Escape
-  key Escape
-done
-for m in $file_menu $settings_menu $help_menu; do
-  menu_title $m
-  click 680 150  # the window's empty right edge
-done
-finish "menus closed by Escape and by a click elsewhere move no name" "b a c d e"
-
-# The quick manual and the about window, opened and closed.
-fresh
-list1_row 2
-menu_title $help_menu
-key Down Return  # 簡易マニュアル
-if manual=$(window "　簡易マニュアル"); then
-  shot "$manual" manual
-  xdotool windowactivate --sync "$manual" 2>/dev/null
-  key Return     # 戻　る
-fi
-menu_title $help_menu
-key Up Return    # バージョン情報
-if about=$(window バージョン情報); then
-  shot "$about" about
-  xdotool windowactivate --sync "$about" 2>/dev/null
-  key Return     # Ｏ　Ｋ
-fi
-xdotool windowactivate --sync "$main" 2>/dev/null
-settle 0.5
-check "the small windows open" "both" "$([[ -n ${manual:-} && -n ${about:-} ]] && echo both)"
-finish "the small windows opened and closed move no name" "c a b d e"
-
-# Another window activated, then the main window again, by the window
-# manager.
-fresh
-list1_row 3
-xmessage -geometry +0+0 another >/dev/null 2>&1 &
-other=$!
-other_id=$(window xmessage) && xdotool windowactivate --sync "$other_id" 2>/dev/null
-settle 0.5
-xdotool windowactivate --sync "$main" 2>/dev/null
-settle 0.5
-kill $other 2>/dev/null
-finish "another window activated and back moves no name" "d a b c e"
-
-# The wheel over the closed pattern box and the drive list changes
-# nothing, so the selection stays.
-fresh
-list1_row 1
-for box_y in 58 80; do  # Combo1, Drive1
-  xdotool mousemove --window "$main" 600 $((box_y + menu)) click 5 click 5 click 4
-  settle
-done
-finish "the wheel over the pattern box and the drive list" "b a c d e"
-
-# A whole alphabetic run.
-fresh
-click 24 58  # Option2
-list1_row 2
-run_all x || true
-check "a whole alphabetic run" "xaaa.TXT xaab.TXT xaac.TXT xaad.TXT xaae.TXT" "$(names)"
-check "a whole alphabetic run in the order chosen" "c" "$(cut -c12 "$folder/xaaa.TXT")"
-stop_program
+# Every input case of the Linux program, once round.
+input_cases 1
 
 # A failed rename shows its message and resets the run: both lists
 # emptied, so that nothing is left to rename until the folder is listed
@@ -186,7 +106,7 @@ click 96 304
 # The question's details open from its toggle, and the box grows by the
 # list of old and new names.
 if question=$(window 変換開始確認); then
-  shot "$question" question
+  picture "$question" question
   eval "$(xdotool getwindowgeometry --shell "$question")"
   closed=$HEIGHT
   xdotool mousemove --window "$question" 14 53 click 1  # 詳細情報の表示
@@ -194,12 +114,12 @@ if question=$(window 変換開始確認); then
   eval "$(xdotool getwindowgeometry --shell "$question")"
   check "the question's details open and the box grows" "grown" \
     "$( ((HEIGHT > closed + 40)) && echo grown || echo "$closed -> $HEIGHT")"
-  shot "$question" question-details
+  picture "$question" question-details
   xdotool windowactivate --sync "$question" 2>/dev/null
   key y
 fi
 if failure=$(window Kronabel "$main"); then
-  shot "$failure" failure
+  picture "$failure" failure
   xdotool windowactivate --sync "$failure" 2>/dev/null
   key Return
 fi
@@ -228,7 +148,7 @@ run_all x || true
 menu_title $file_menu
 key Down Return  # 元に戻す
 if question=$(window Kronabel "$main"); then
-  shot "$question" undo
+  picture "$question" undo
   xdotool windowactivate --sync "$question" 2>/dev/null
   key y
 fi
@@ -239,7 +159,7 @@ check "undo through the menu puts the names back" "a.TXT b.TXT c.TXT d.TXT e.TXT
 wine "$exe" >/dev/null 2>&1 &
 second=$!
 if refusal=$(window kronabel); then
-  shot "$refusal" refusal
+  picture "$refusal" refusal
   check "a second start is refused" "refused" "refused"
   xdotool windowactivate --sync "$refusal" 2>/dev/null
   key Return
