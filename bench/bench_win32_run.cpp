@@ -6,15 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "bench_timing.h"
-#include "core/main_window.h"
-#include "platform/error_numbers.h"
 #include "platform/win32_drives.h"
 #include "platform/win32_file_system.h"
-#include "quiet_platform.h"
+#include "run_session.h"
 #include "win32/win32_platform.h"
 
 using namespace kronabel;
@@ -53,55 +50,32 @@ void bare_renames(const fs::path& folder) {
                     (folder / numbered(L"photo", i + 1, 5, L".JPG")).c_str(), 0);
 }
 
-// A window model with every photo of the folder selected, ready for the
-// start button.
-class Session {
-  public:
-    void prepare(const fs::path& folder) {
-        fill(folder);
-        drives_ =
-            std::make_unique<Win32Drives>(std::vector<Drive>{{folder.root_path(), ""}}, folder);
-        model_ = std::make_unique<MainWindow>(
-            Platform{dialogs_, fs_, *drives_, errors_, pump_, windows_, help_, screen_});
-        model_->maindisp_Load();
-        model_->user_chooses_pattern(2);  // *.JPG
-        model_->user_clicks(ControlId::Command2);
-        model_->user_edits_text(ControlId::Text2, "photo");
-    }
-    void start() { model_->user_clicks(ControlId::Command4); }
-    // Whether the run renamed every photo.
-    static bool renamed(const fs::path& folder) {
-        for (const auto& e : fs::directory_iterator(folder))
-            if (e.path().filename().native().starts_with(L"IMG_")) return false;
-        return true;
-    }
-
-  private:
-    Yes dialogs_;
-    Win32FileSystem fs_;
-    StandardErrorTexts errors_;
-    Win32EventPump pump_;
-    NoWindows windows_;
-    NoHelp help_;
-    FixedScreen screen_;
-    std::unique_ptr<Win32Drives> drives_;
-    std::unique_ptr<MainWindow> model_;
-};
+// Whether the run renamed every photo.
+bool renamed(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().native().starts_with(L"IMG_")) return false;
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) files_count = std::atoi(argv[1]);  // fewer, to try it out
     const fs::path folder = fs::temp_directory_path() / L"kronabel-bench-run";
-    Session session;
+    RunSession<Win32FileSystem, Win32Drives, Win32EventPump> session;
     compare(
         "win32_numeric_run_10000_vs_movefileexw", 1, [&] { fill(folder); },
-        [&] { bare_renames(folder); }, [&] { session.prepare(folder); }, [&] { session.start(); });
-    const bool renamed = session.renamed(folder);
+        [&] { bare_renames(folder); },
+        [&] {
+            fill(folder);
+            session.prepare({folder.root_path(), ""}, folder);
+        },
+        [&] { session.start(); });
+    const bool all_renamed = renamed(folder);
 
     std::error_code ec;
     fs::remove_all(folder, ec);
-    if (!renamed) {
+    if (!all_renamed) {
         std::puts("the run renamed nothing");
         return 1;
     }

@@ -106,16 +106,6 @@ std::optional<CaseChange> read_record(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<Win32FileId> file_id_of(const NativePath& path) {
-    Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return Win32FileId{info.dwVolumeSerialNumber,
-                       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-}
-
 int Win32CaseJournal::begin(const CaseChange& change, NativePath& record) const {
     if (folder_.empty()) return kErrorPermissionDenied;
     static std::atomic<unsigned> count = 0;

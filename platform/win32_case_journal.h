@@ -1,20 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "core/native_name.h"
+#include "win32_file_identity.h"
 
 namespace kronabel {
-
-// Which file a name stands for on Windows: its volume and its file index.
-struct Win32FileId {
-    std::uint32_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const Win32FileId&) const = default;
-};
-
-std::optional<Win32FileId> file_id_of(const NativePath& path);
 
 // A change of case in progress: the file `from` of `folder` goes to the
 // fresh name `temp`, then on to `to`.

@@ -9,6 +9,15 @@
 
 namespace kronabel {
 
+// Which file a name stands for on Windows: its volume and its file index.
+struct Win32FileId {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const Win32FileId&) const = default;
+};
+
+std::optional<Win32FileId> file_id_of(const NativePath& path);
+
 // What tells a listed file from another file under its name on Windows: its
 // size and its last write time, which a rename keeps.
 struct Win32ListedFile {
