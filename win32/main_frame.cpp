@@ -225,14 +225,13 @@ void MainFrame::build_controls() {
         HWND list = control(id);
         file_lists_[id] = std::make_unique<NameListBox>(
             list, c->fore >= 0 ? colour_of(c->fore) : GetSysColor(COLOR_WINDOWTEXT),
-            c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW),
-            [this, id](int row) {
+            c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW), [this, id](int row) {
                 if (!syncing_) model_.user_chooses_item(id, row);
             });
         // Rows a line of the list's font high, as the list box's own.
         HDC dc = GetDC(list);
-        HGDIOBJ old = SelectObject(
-            dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, old);
@@ -391,7 +390,8 @@ bool MainFrame::tabs(const MSG& m) {
     wchar_t kind[16] = {};
     GetClassNameW(target, kind, 16);
     if (std::wstring_view(kind) == L"Edit") SendMessageW(target, EM_SETSEL, 0, -1);
-    if (std::wstring_view(kind) == L"ComboBox") SendMessageW(target, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    if (std::wstring_view(kind) == L"ComboBox")
+        SendMessageW(target, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     return true;
 }
 

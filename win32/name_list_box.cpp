@@ -23,8 +23,7 @@ std::wstring row_text(HWND list, int row) {
 
 }  // namespace
 
-NameListBox::NameListBox(HWND list, COLORREF text, COLORREF back,
-                         std::function<void(int)> chosen)
+NameListBox::NameListBox(HWND list, COLORREF text, COLORREF back, std::function<void(int)> chosen)
     : list_(list),
       text_(text),
       back_(back),
@@ -119,8 +118,7 @@ bool NameListBox::key(WPARAM key) {
         case VK_LEFT:
         case VK_RIGHT:
             if (control)
-                move_cursor(cursor_ < 0 ? 0
-                                        : cursor_ + (key == VK_UP || key == VK_LEFT ? -1 : 1));
+                move_cursor(cursor_ < 0 ? 0 : cursor_ + (key == VK_UP || key == VK_LEFT ? -1 : 1));
             else if (plain && rows() > 0)
                 // After each move no name is chosen: the choice starts at
                 // the top.
@@ -173,8 +171,7 @@ LRESULT NameListBox::handle(UINT message, WPARAM w, LPARAM l) {
             // Enter chooses here instead of pressing the default button.
             const auto* m = reinterpret_cast<const MSG*>(l);
             return DLGC_WANTARROWS | DLGC_WANTCHARS |
-                   (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN ? DLGC_WANTMESSAGE
-                                                                            : 0);
+                   (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
         }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "platform/help_file.h"
 #include "small_frame.h"
 #include "wide.h"
 
@@ -104,8 +105,17 @@ int Win32Screen::height_twips() {
     return MulDiv(GetSystemMetrics(SM_CYSCREEN), 1440, static_cast<int>(GetDpiForSystem()));
 }
 
+// The help file is the one beside the program, never one the help engine
+// would find in the current folder: a help file can run macros, and a card
+// or a download folder must not decide what runs. None there: nothing
+// happens.
 void Win32Help::show_contents(const std::string& file_name) {
-    [[maybe_unused]] const BOOL shown = WinHelpA(owner_, file_name.c_str(), HELP_CONTENTS, 0);
+    wchar_t program[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    const auto file = find_help_file(file_name, NativePath(program).parent_path());
+    if (!file) return;
+    [[maybe_unused]] const BOOL shown = WinHelpW(owner_, file->c_str(), HELP_CONTENTS, 0);
 }
 
 void Win32Windows::open_modal(WindowId window) {
