@@ -1,5 +1,6 @@
 #include "main_frame.h"
 
+#include <uxtheme.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -218,6 +219,10 @@ void MainFrame::build_controls() {
             SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
         if (c.back >= 0) brushes_[c.id] = CreateSolidBrush(colour_of(c.back));
+        // The system's themed drawing of an option button or a group box
+        // ignores a caption's colour: these are drawn classic, in theirs.
+        if ((c.kind == Kind::Option || c.kind == Kind::Group) && c.fore >= 0)
+            SetWindowTheme(w, L" ", L" ");
         controls_[c.id] = w;
     }
     for (const auto id : {ControlId::List1, ControlId::List2}) {
