@@ -1,0 +1,203 @@
+// The window and its controls, laid out from the table at the DPI.
+#include "main_frame.h"
+
+#include <uxtheme.h>
+
+#include "core/messages.h"
+#include "core/width_menu.h"
+#include "main_frame_parts.h"
+#include "wide.h"
+
+namespace kronabel {
+
+using namespace main_frame;
+
+HWND MainFrame::create() {
+    WNDCLASSW c{};
+    c.lpfnWndProc = procedure;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    c.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"KRONABEL");
+    c.lpszClassName = kClass;
+    RegisterClassW(&c);
+    // A fixed single border with a close box and a minimise button.
+    // Not clipping its children: the group box leaves its inside to the
+    // window to paint.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    window_ = CreateWindowExW(0, kClass, L"Kronabel", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    dpi_ = GetDpiForWindow(window_);
+    DragAcceptFiles(window_, TRUE);
+    build_menus();
+    build_controls();
+    model_.maindisp_Load();
+    // The outer size and place maindisp Load set, in twips at the DPI.
+    const auto& w = model_.state().window;
+    SetWindowPos(window_, nullptr, static_cast<int>(w.left * dpi_ / 1440),
+                 static_cast<int>(w.top * dpi_ / 1440), px(w.width), px(w.height), SWP_NOZORDER);
+    for (const auto id :
+         {ControlId::Label1, ControlId::Label2, ControlId::Label3, ControlId::Label5,
+          ControlId::Label8, ControlId::Command1, ControlId::Combo1, ControlId::Option1,
+          ControlId::Text6, ControlId::Line1})
+        control_changed(id);
+    sync_drives();
+    sync_folders();
+    sync_menus();
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(control(ControlId::Text2));
+    PostMessageW(window_, kShown, 0, 0);
+    return window_;
+}
+
+void MainFrame::build_menus() {
+    menu_ = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kMenuBase + static_cast<int>(ControlId::modosu),
+                wide(text::kUndoItem).c_str());
+    AppendMenuW(file, MF_STRING, kMenuBase + static_cast<int>(ControlId::owari), L"終了");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"ファイル");
+    settings_ = CreatePopupMenu();
+    fixed_ = CreatePopupMenu();
+    AppendMenuW(settings_, MF_POPUP, reinterpret_cast<UINT_PTR>(fixed_), L"桁数固定");
+    for (const auto& item : kWidthItems)
+        AppendMenuW(item.item == ControlId::keta_auto ? settings_ : fixed_, MF_STRING,
+                    kMenuBase + static_cast<int>(item.item), wide(item.caption).c_str());
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(settings_), L"設定");
+    HMENU help = CreatePopupMenu();
+    AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::how_to),
+                L"簡易マニュアル");
+    AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::howtouse), L"使い方");
+    AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::version),
+                L"バージョン情報");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"ヘルプ");
+    SetMenu(window_, menu_);
+}
+
+void MainFrame::build_controls() {
+    const MainWindowState& s = model_.state();
+    // From back to front: each control created later lies over those
+    // before it (HWND_TOP).
+    for (auto it = kMainLayout.rbegin(); it != kMainLayout.rend(); ++it) {
+        const ControlLayout& c = *it;
+        const wchar_t* kind = L"STATIC";
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD ex = 0;
+        switch (c.kind) {
+            case Kind::Button:
+                kind = L"BUTTON";
+                style |= BS_PUSHBUTTON | BS_OWNERDRAW | WS_TABSTOP;
+                break;
+            case Kind::TextBox:
+                kind = L"EDIT";
+                style |= ES_AUTOHSCROLL | WS_TABSTOP;
+                if (c.id == ControlId::Text3 || c.id == ControlId::Text4) style |= ES_READONLY;
+                ex = WS_EX_CLIENTEDGE;
+                break;
+            case Kind::CaptionBox:
+                kind = L"EDIT";
+                style |= ES_AUTOHSCROLL | WS_TABSTOP;
+                break;
+            case Kind::Option:
+                kind = L"BUTTON";
+                style |=
+                    BS_AUTORADIOBUTTON | WS_TABSTOP | (c.id == ControlId::Option1 ? WS_GROUP : 0);
+                break;
+            case Kind::Combo:
+                kind = L"COMBOBOX";
+                style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+                break;
+            case Kind::List:  // drawn and driven by a NameListBox
+                kind = L"LISTBOX";
+                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
+                         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+                ex = WS_EX_CLIENTEDGE;
+                break;
+            case Kind::FolderList:
+                // Drawn here: each folder indented, with its icon.
+                kind = L"LISTBOX";
+                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
+                         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+                ex = WS_EX_CLIENTEDGE;
+                break;
+            case Kind::DriveList:
+                kind = L"COMBOBOX";
+                style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+                break;
+            case Kind::Group:
+                kind = L"BUTTON";
+                style |= BS_GROUPBOX;
+                break;
+            case Kind::MultiLine:
+                kind = L"EDIT";
+                style = WS_CHILD | ES_MULTILINE | ES_READONLY;  // hidden until a run
+                break;
+            case Kind::Label:
+                style |= c.id == ControlId::Label8 ? SS_CENTER : SS_LEFT;
+                style |= SS_NOTIFY;
+                break;
+            case Kind::Line:  // one pixel in the window text's colour
+                style |= SS_BLACKRECT;
+                break;
+        }
+        const int height = c.kind == Kind::Combo || c.kind == Kind::DriveList
+                               ? px(c.height) + px(2400)  // the dropped list
+                           : c.kind == Kind::Line ? 1
+                                                  : px(c.height);
+        HWND w = CreateWindowExW(ex, kind, wide(c.text).c_str(), style, px(c.left), px(c.top),
+                                 px(c.width), height, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_of(c.id))),
+                                 GetModuleHandleW(nullptr), nullptr);
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (c.font) {
+            HFONT font = layout_font(c.font, c.points, c.bold, c.italic, dpi_);
+            fonts_.push_back(font);
+            SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        if (c.back >= 0) brushes_[c.id] = CreateSolidBrush(colour_of(c.back));
+        // The system's themed drawing of an option button or a group box
+        // ignores a caption's colour: these are drawn classic, in theirs.
+        if ((c.kind == Kind::Option || c.kind == Kind::Group) && c.fore >= 0)
+            SetWindowTheme(w, L" ", L" ");
+        controls_[c.id] = w;
+    }
+    for (const auto id : {ControlId::List1, ControlId::List2}) {
+        const ControlLayout* c = layout_of(id);
+        HWND list = control(id);
+        file_lists_[id] = std::make_unique<NameListBox>(
+            list, c->fore >= 0 ? colour_of(c->fore) : GetSysColor(COLOR_WINDOWTEXT),
+            c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW), [this, id](int row) {
+                if (!syncing_) model_.user_chooses_item(id, row);
+            });
+        // Rows a line of the list's font high, as the list box's own.
+        HDC dc = GetDC(list);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    }
+    SendMessageW(control(ControlId::Text2), EM_LIMITTEXT, s.Text2.max_length, 0);
+    SendMessageW(control(ControlId::Text6), EM_LIMITTEXT, s.Text6.max_length, 0);
+    for (const auto& item : s.Combo1.items)
+        SendMessageW(control(ControlId::Combo1), CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(wide(item).c_str()));
+}
+
+// The system's icons of a folder, closed and open, for the folder list.
+// Asking the shell takes a while, so this waits until the window is shown.
+void MainFrame::load_folder_icons() {
+    for (auto [open, icon] :
+         {std::pair{true, &open_folder_icon_}, std::pair{false, &folder_icon_}}) {
+        SHFILEINFOW info{};
+        if (SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                           SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
+                               (open ? SHGFI_OPENICON : 0)))
+            *icon = info.hIcon;
+    }
+    InvalidateRect(control(ControlId::Dir1), nullptr, TRUE);
+}
+
+}  // namespace kronabel
