@@ -107,14 +107,8 @@ void MainFrame::build_controls() {
                 kind = L"COMBOBOX";
                 style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
                 break;
-            case Kind::List:  // drawn and driven by a NameListBox
-                kind = L"LISTBOX";
-                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
-                         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
-                ex = WS_EX_CLIENTEDGE;
-                break;
-            case Kind::FolderList:
-                // Drawn here: each folder indented, with its icon.
+            case Kind::List:        // drawn and driven by a NameListBox
+            case Kind::FolderList:  // drawn here: each folder indented, with its icon
                 kind = L"LISTBOX";
                 style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
                          LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
