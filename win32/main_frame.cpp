@@ -84,6 +84,16 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
             }
             break;
         }
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another DPI: laid out again at it, in
+            // the size and place the system suggests.
+            dpi_ = HIWORD(w);
+            lay_out();
+            const auto* r = reinterpret_cast<const RECT*>(l);
+            SetWindowPos(window_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_MEASUREITEM:  // the folder list's rows: an icon high, or a line
             reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight =
                 static_cast<UINT>(MulDiv(18, static_cast<int>(dpi_), 96));

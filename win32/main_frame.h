@@ -52,6 +52,7 @@ class MainFrame final : public ModelObserver {
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void build_controls();
     void build_menus();
+    void lay_out();
     void command(int id, int code, HWND control);
     void sync_text(ControlId id);
     void sync_drives();

@@ -50,6 +50,45 @@ HWND MainFrame::create() {
     return window_;
 }
 
+// Every control at its place and in its font at the window's DPI: at the
+// start, and again when the window moves to a monitor of another DPI.
+void MainFrame::lay_out() {
+    std::vector<HFONT> fonts;
+    for (const auto& c : kMainLayout) {
+        HWND w = control(c.id);
+        const int height = c.kind == Kind::Combo || c.kind == Kind::DriveList
+                               ? px(c.height) + px(2400)  // the dropped list
+                           : c.kind == Kind::Line ? 1
+                                                  : px(c.height);
+        SetWindowPos(w, nullptr, px(c.left), px(c.top), px(c.width), height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (c.font) {
+            fonts.push_back(layout_font(c.font, c.points, c.bold, c.italic, dpi_));
+            SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.back()), TRUE);
+        }
+    }
+    for (HFONT f : fonts_) DeleteObject(f);
+    fonts_ = std::move(fonts);
+    // The file lists' rows a line of their font high, as a list box's own;
+    // the folder list's an icon high.
+    for (const auto id : {ControlId::List1, ControlId::List2}) {
+        HWND list = control(id);
+        HDC dc = GetDC(list);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    }
+    SendMessageW(control(ControlId::Dir1), LB_SETITEMHEIGHT, 0,
+                 MulDiv(18, static_cast<int>(dpi_), 96));
+    // What the model placed or sized itself.
+    control_changed(ControlId::Line1);
+    control_changed(ControlId::Label3);
+}
+
 void MainFrame::build_menus() {
     menu_ = CreateMenu();
     HMENU file = CreatePopupMenu();
@@ -134,20 +173,11 @@ void MainFrame::build_controls() {
                 style |= SS_BLACKRECT;
                 break;
         }
-        const int height = c.kind == Kind::Combo || c.kind == Kind::DriveList
-                               ? px(c.height) + px(2400)  // the dropped list
-                           : c.kind == Kind::Line ? 1
-                                                  : px(c.height);
-        HWND w = CreateWindowExW(ex, kind, wide(c.text).c_str(), style, px(c.left), px(c.top),
-                                 px(c.width), height, window_,
+        // Placed and given its font by lay_out.
+        HWND w = CreateWindowExW(ex, kind, wide(c.text).c_str(), style, 0, 0, 0, 0, window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_of(c.id))),
                                  GetModuleHandleW(nullptr), nullptr);
         SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (c.font) {
-            HFONT font = layout_font(c.font, c.points, c.bold, c.italic, dpi_);
-            fonts_.push_back(font);
-            SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        }
         if (c.back >= 0) brushes_[c.id] = CreateSolidBrush(colour_of(c.back));
         // The system's themed drawing of an option button or a group box
         // ignores a caption's colour: these are drawn classic, in theirs.
@@ -163,16 +193,8 @@ void MainFrame::build_controls() {
             c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW), [this, id](int row) {
                 if (!syncing_) model_.user_chooses_item(id, row);
             });
-        // Rows a line of the list's font high, as the list box's own.
-        HDC dc = GetDC(list);
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(list, dc);
-        SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
     }
+    lay_out();
     SendMessageW(control(ControlId::Text2), EM_LIMITTEXT, s.Text2.max_length, 0);
     SendMessageW(control(ControlId::Text6), EM_LIMITTEXT, s.Text6.max_length, 0);
     for (const auto& item : s.Combo1.items)
