@@ -33,10 +33,10 @@ std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Acce
         const std::string utf8 = display_name(NativePath(name));
         if (!accept(utf8)) continue;
         names.push_back(utf8);
+        // Asked of the file itself, as a run asks it: the size and time a
+        // folder's listing reports on NTFS can lag behind the file's own.
         if (listed)
-            (*listed)[name] = {(std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
-                               (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                                   data.ftLastWriteTime.dwLowDateTime};
+            if (const auto file = listed_file_of(folder / name)) (*listed)[name] = *file;
     } while (FindNextFileW(find, &data));
     FindClose(find);
     natural_sort(names);
