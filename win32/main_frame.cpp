@@ -94,10 +94,6 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        case WM_MEASUREITEM:  // the folder list's rows: an icon high, or a line
-            reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight =
-                static_cast<UINT>(MulDiv(18, static_cast<int>(dpi_), 96));
-            return TRUE;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
             if (const auto it = file_lists_.find(

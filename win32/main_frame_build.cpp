@@ -3,6 +3,8 @@
 
 #include <uxtheme.h>
 
+#include <array>
+
 #include "core/messages.h"
 #include "core/width_menu.h"
 #include "main_frame_parts.h"
@@ -113,70 +115,65 @@ void MainFrame::build_menus() {
     SetMenu(window_, menu_);
 }
 
+namespace {
+
+// The standard control that stands for each kind of the layout.
+struct NativeControl {
+    const wchar_t* window_class;
+    DWORD style, ex;
+};
+constexpr DWORD kChild = WS_CHILD;
+constexpr DWORD kListBox = LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
+                           LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+// In the order of Kind.
+constexpr std::array<NativeControl, 12> kNativeControls = {{
+    {L"BUTTON", kChild | BS_PUSHBUTTON | BS_OWNERDRAW | WS_TABSTOP, 0},  // Button
+    {L"EDIT", kChild | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},   // TextBox
+    {L"EDIT", kChild | ES_AUTOHSCROLL | WS_TABSTOP, 0},                  // CaptionBox
+    {L"BUTTON", kChild | BS_AUTORADIOBUTTON | WS_TABSTOP, 0},            // Option
+    {L"COMBOBOX", kChild | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0},  // Combo
+    {L"LISTBOX", kChild | kListBox, WS_EX_CLIENTEDGE},  // List: drawn and driven by a NameListBox
+    {L"LISTBOX", kChild | kListBox, WS_EX_CLIENTEDGE},  // FolderList: drawn here, with icons
+    {L"COMBOBOX", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0},  // DriveList
+    {L"BUTTON", kChild | BS_GROUPBOX, 0},                                   // Group
+    {L"EDIT", kChild | ES_MULTILINE | ES_READONLY, 0},                      // MultiLine
+    {L"STATIC", kChild | SS_LEFT | SS_NOTIFY, 0},                           // Label
+    {L"STATIC", kChild | SS_BLACKRECT, 0},  // Line: one pixel in the window text's colour
+}};
+static_assert(static_cast<std::size_t>(Kind::Line) + 1 == kNativeControls.size());
+
+// What single controls add to their kind's style.
+DWORD extra_style(ControlId id) {
+    switch (id) {
+        case ControlId::Text3:  // the previews are only read
+        case ControlId::Text4:
+            return ES_READONLY;
+        case ControlId::Option1:  // the first of the two option buttons
+            return WS_GROUP;
+        case ControlId::Label8:
+            return SS_CENTER;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 void MainFrame::build_controls() {
     const MainWindowState& s = model_.state();
     // From back to front: each control created later lies over those
     // before it (HWND_TOP).
     for (auto it = kMainLayout.rbegin(); it != kMainLayout.rend(); ++it) {
         const ControlLayout& c = *it;
-        const wchar_t* kind = L"STATIC";
-        DWORD style = WS_CHILD | WS_VISIBLE;
-        DWORD ex = 0;
-        switch (c.kind) {
-            case Kind::Button:
-                kind = L"BUTTON";
-                style |= BS_PUSHBUTTON | BS_OWNERDRAW | WS_TABSTOP;
-                break;
-            case Kind::TextBox:
-                kind = L"EDIT";
-                style |= ES_AUTOHSCROLL | WS_TABSTOP;
-                if (c.id == ControlId::Text3 || c.id == ControlId::Text4) style |= ES_READONLY;
-                ex = WS_EX_CLIENTEDGE;
-                break;
-            case Kind::CaptionBox:
-                kind = L"EDIT";
-                style |= ES_AUTOHSCROLL | WS_TABSTOP;
-                break;
-            case Kind::Option:
-                kind = L"BUTTON";
-                style |=
-                    BS_AUTORADIOBUTTON | WS_TABSTOP | (c.id == ControlId::Option1 ? WS_GROUP : 0);
-                break;
-            case Kind::Combo:
-                kind = L"COMBOBOX";
-                style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
-                break;
-            case Kind::List:        // drawn and driven by a NameListBox
-            case Kind::FolderList:  // drawn here: each folder indented, with its icon
-                kind = L"LISTBOX";
-                style |= LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
-                         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
-                ex = WS_EX_CLIENTEDGE;
-                break;
-            case Kind::DriveList:
-                kind = L"COMBOBOX";
-                style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-                break;
-            case Kind::Group:
-                kind = L"BUTTON";
-                style |= BS_GROUPBOX;
-                break;
-            case Kind::MultiLine:
-                kind = L"EDIT";
-                style = WS_CHILD | ES_MULTILINE | ES_READONLY;  // hidden until a run
-                break;
-            case Kind::Label:
-                style |= c.id == ControlId::Label8 ? SS_CENTER : SS_LEFT;
-                style |= SS_NOTIFY;
-                break;
-            case Kind::Line:  // one pixel in the window text's colour
-                style |= SS_BLACKRECT;
-                break;
-        }
+        const NativeControl& native = kNativeControls[static_cast<std::size_t>(c.kind)];
+        DWORD style = native.style | extra_style(c.id);
+        // The progress line stays hidden until a run.
+        if (c.kind != Kind::MultiLine) style |= WS_VISIBLE;
         // Placed and given its font by lay_out.
-        HWND w = CreateWindowExW(ex, kind, wide(c.text).c_str(), style, 0, 0, 0, 0, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_of(c.id))),
-                                 GetModuleHandleW(nullptr), nullptr);
+        HWND w =
+            CreateWindowExW(native.ex, native.window_class, wide(c.text).c_str(), style, 0, 0, 0, 0,
+                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_of(c.id))),
+                            GetModuleHandleW(nullptr), nullptr);
         SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         if (c.back >= 0) brushes_[c.id] = CreateSolidBrush(colour_of(c.back));
         // The system's themed drawing of an option button or a group box

@@ -53,12 +53,14 @@ display_start() {
   display_fail "openbox did not start"
 }
 
-# The id of the shown window titled exactly "$1", waiting up to 10 s.
+# The id of the shown window titled exactly "$1" other than the window
+# "$2" (where given), waiting up to $window_seconds (10 s).
 window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq $((${window_seconds:-10} * 10))); do
     for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" && $id != "${2:-}" ]] &&
+        { echo "$id"; return 0; }
     done
     sleep 0.1
   done

@@ -22,17 +22,7 @@ done
 export WINEPREFIX=$prefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null; display_cleanup' EXIT
 # Wine starts slower than a native program: wait up to 60 s for a window.
-window() {
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" && $id != "${2:-}" ]] &&
-        { echo "$id"; return 0; }
-    done
-    sleep 0.3
-  done
-  return 1
-}
+window_seconds=60
 picture() {  # picture WINDOW NAME: a picture of the window into SHOTS
   [[ -n $shots && -n $1 ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
 }
