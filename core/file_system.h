@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "native_name.h"
@@ -15,6 +16,16 @@ class FolderRenamer {
     // Renames `from` to `to` without ever replacing an existing file.
     // Returns 0, or the run-time error number of the failure.
     virtual int rename(const NativePath& from, const NativePath& to) = 0;
+    // The whole run, old and new name of each file in run order, before
+    // its first rename: a renamer whose renames take more than one step
+    // writes the plan down and makes it durable here, once for the run.
+    // Returns 0, or the run-time error number that refuses the run.
+    virtual int prepare(const std::vector<std::pair<NativePath, NativePath>>& /*plan*/) {
+        return 0;
+    }
+    // Writes the renames made so far through to the folder's volume, so
+    // that a card pulled out once the closing message shows keeps them.
+    virtual void make_durable() {}
     // Where the last failed rename left its file when neither its old nor
     // its new name could take it back (empty: under its old name).
     virtual NativePath set_aside() const { return {}; }
