@@ -72,12 +72,13 @@ void MainWindow::change_abc() {
     const bool stopped = stop_requested();
     end_run();
     if (stopped) return;
-    if (p_.dialogs.show(confirmation([&](std::size_t k) {
-            return sequence_name(s_.base_name, letter_group_of(k), s_.ext_pattern);
-        })) != Answer::Yes)
-        return;
+    const auto planned = [&](std::size_t k) {
+        return sequence_name(s_.base_name, letter_group_of(k), s_.ext_pattern);
+    };
+    if (p_.dialogs.show(confirmation(planned)) != Answer::Yes) return;
 
-    const auto renamer = begin_renaming();
+    const auto renamer = begin_renaming(planned);
+    if (!renamer) return;
     for (std::size_t p = 1; p <= 3; ++p) s_.letters[p] = kFirstLetter;
     const auto new_name = [&] {
         return sequence_name(s_.base_name, letter_group(), s_.ext_pattern);

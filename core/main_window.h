@@ -131,7 +131,10 @@ class MainWindow {
     // false once the run has ended, by a failure or a held close), finish.
     // The question before a run, with every old → new pair in its details.
     Message confirmation(const std::function<std::string(std::size_t)>& new_name);
-    std::unique_ptr<FolderRenamer> begin_renaming();
+    // Opens the folder and hands the renamer the run's plan; none when the
+    // renamer refuses the run (its message shown, the run reset).
+    std::unique_ptr<FolderRenamer> begin_renaming(
+        const std::function<std::string(std::size_t)>& new_name);
     bool rename_one(FolderRenamer& renamer, const NativePath& old_name,
                     const std::string& new_name);
     bool show_progress(const NativePath& old_name, const std::string& new_name);
@@ -154,9 +157,13 @@ class MainWindow {
         std::vector<std::pair<NativePath, NativePath>> renamed;  // old, new
     };
     void keep_for_undo();
+    // The renames made so far written through to the folder's volume,
+    // before a message tells the user the run is over.
+    void make_run_durable();
 
     MainWindowState s_;
     RunRecord this_run_;
+    FolderRenamer* renaming_ = nullptr;  // the run's renamer while it runs
     std::optional<RunRecord> last_run_;
     Platform p_;
     ModelObserver* observer_ = nullptr;

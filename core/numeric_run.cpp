@@ -39,12 +39,13 @@ void MainWindow::change_suu() {
     };
     set_text(ControlId::Text3, name_of(start));
     set_text(ControlId::Text4, name_of(last));
-    if (p_.dialogs.show(confirmation([&](std::size_t k) {
-            return name_of(start + static_cast<std::int64_t>(k));
-        })) != Answer::Yes)
-        return;
+    const auto new_name = [&](std::size_t k) {
+        return name_of(start + static_cast<std::int64_t>(k));
+    };
+    if (p_.dialogs.show(confirmation(new_name)) != Answer::Yes) return;
 
-    const auto renamer = begin_renaming();
+    const auto renamer = begin_renaming(new_name);
+    if (!renamer) return;
     for (std::int64_t k = 0; k < count && static_cast<std::size_t>(k) < s_.List2.items.size();
          ++k) {
         const NativePath old_name = s_.List2.items[static_cast<std::size_t>(k)];

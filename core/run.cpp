@@ -33,7 +33,8 @@ Message MainWindow::confirmation(const std::function<std::string(std::size_t)>& 
     return question;
 }
 
-std::unique_ptr<FolderRenamer> MainWindow::begin_renaming() {
+std::unique_ptr<FolderRenamer> MainWindow::begin_renaming(
+    const std::function<std::string(std::size_t)>& new_name) {
     begin_run();
     set_visible(ControlId::Text1, true);
     // A new run: the one before can no longer be undone.
@@ -42,7 +43,21 @@ std::unique_ptr<FolderRenamer> MainWindow::begin_renaming() {
     const NativePath folder_path = with_trailing_separator(s_.File1.path);
     auto renamer = p_.file_system.open_for_renaming(folder_path);
     this_run_ = RunRecord{folder_path, renamer->identity(), {}};
+    std::vector<std::pair<NativePath, NativePath>> plan;
+    plan.reserve(s_.List2.items.size());
+    for (std::size_t k = 0; k < s_.List2.items.size(); ++k)
+        plan.emplace_back(s_.List2.items[k], native_name(new_name(k)));
+    if (const int error = renamer->prepare(plan)) {
+        fail_run(failure_text(error, *renamer));
+        return nullptr;
+    }
+    renaming_ = renamer.get();
     return renamer;
+}
+
+void MainWindow::make_run_durable() {
+    if (renaming_) renaming_->make_durable();
+    renaming_ = nullptr;
 }
 
 void MainWindow::keep_for_undo() {
@@ -75,6 +90,7 @@ bool MainWindow::show_progress(const NativePath& old_name, const std::string& ne
 }
 
 void MainWindow::finish_run() {
+    make_run_durable();
     keep_for_undo();
     if (!stop_requested()) p_.dialogs.show(kRunFinished);
     run_reset();
@@ -114,6 +130,7 @@ std::string MainWindow::failure_text(int error, const FolderRenamer& renamer) {
 }
 
 void MainWindow::fail_run(const std::string& text) {
+    make_run_durable();
     keep_for_undo();
     p_.dialogs.show(Message{text});
     run_reset();

@@ -20,17 +20,19 @@ void MainWindow::modosu_Click() {
     // the last renamed first, each back under the name it had, never
     // replacing a file that took that name since.
     const auto renamer = p_.file_system.reopen_for_renaming(run.folder_path, run.identity);
+    int error = 0;
     for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it) {
         const auto& [old_name, new_name] = *it;
-        if (const int error = renamer->rename(new_name, old_name)) {
-            p_.dialogs.show(Message{failure_text(error, *renamer)});
-            break;
-        }
+        if ((error = renamer->rename(new_name, old_name))) break;
         set_text(ControlId::Text1,
                  display_name(old_name) + text::kProgressArrow + display_name(new_name));
         p_.event_pump.run_pending();
         if (stop_requested()) break;
     }
+    // What it renamed back is written through to the volume before a
+    // message can tell the user the undo is over.
+    renamer->make_durable();
+    if (error) p_.dialogs.show(Message{failure_text(error, *renamer)});
     set_text(ControlId::Text1, "");
     set_visible(ControlId::Text1, false);
     disp_data1();

@@ -63,6 +63,10 @@ class FakeFileSystem final : public FileSystem {
     std::map<std::string, int> generation;
     std::vector<std::string> last_listing;  // what list_files returned last
     std::set<std::string> refused;          // names the file system refuses
+    // What the renamers were told, in order: "plan OLD>NEW ...", "rename
+    // OLD>NEW", "durable"; and the error number a plan is refused with.
+    std::vector<std::string> log;
+    int refuse_plan = 0;
 
     void add(const std::string& folder, const std::vector<std::string>& names) {
         auto& f = folders[folder];
@@ -114,6 +118,13 @@ class FakeFileSystem final : public FileSystem {
             return folder_ + "#" + std::to_string(fs_.generation[folder_]);
         }
         NativePath set_aside() const override { return aside_; }
+        int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) override {
+            std::string line = "plan";
+            for (const auto& [from, to] : plan) line += " " + key(from) + ">" + key(to);
+            fs_.log.push_back(line);
+            return fs_.refuse_plan;
+        }
+        void make_durable() override { fs_.log.emplace_back("durable"); }
         int rename(const NativePath& from, const NativePath& to) override {
             if (!same_) return 76;
             const int n = ++fs_.rename_count;
@@ -133,6 +144,7 @@ class FakeFileSystem final : public FileSystem {
             files[key(to)] = files[key(from)];
             files.erase(key(from));
             fs_.renames.emplace_back(key(from), key(to));
+            fs_.log.push_back("rename " + key(from) + ">" + key(to));
             return 0;
         }
 
