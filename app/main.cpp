@@ -13,6 +13,7 @@
 #include "platform/rename_journal.h"
 #include "platform/single_instance.h"
 #include "ui/qt_platform.h"
+#include "ui/state_dump.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     options.drives = std::make_unique<kronabel::PosixDrives>(folder);
     kronabel::Application kronabel(std::move(options));
     kronabel.show();
+    // What the windows show, on request, for tests on a real display.
+    kronabel::serve_state_dump(kronabel.form());
     // A folder that cannot be entered opens as if chosen in the folder list.
     if (!argument.empty() && !argument_used) kronabel.open_from_command_line(argument);
     return QApplication::exec();
