@@ -20,7 +20,16 @@ class CurrentWhileFocused final : public QObject {
         switch (event->type()) {
             case QEvent::FocusOut:
             case QEvent::Hide:
-                selection->clearCurrentIndex();
+                // A drop-down reads its choice from its list's current row
+                // after the list hides: the row is cleared only after that,
+                // and only if the list has not taken the focus back.
+                QMetaObject::invokeMethod(
+                    view,
+                    [view] {
+                        if (!view->hasFocus() && view->selectionModel())
+                            view->selectionModel()->clearCurrentIndex();
+                    },
+                    Qt::QueuedConnection);
                 break;
             case QEvent::FocusIn: {
                 const QModelIndexList selected = selection->selectedIndexes();

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# User journeys on the real program: every control operated in each way a
+# person operates it (the mouse, the keys, the wheel), on a real X display
+# under a window manager, at Qt's scale factors 1 and 1.5. Each journey is
+# checked on disk and on screen: the program writes what its windows show
+# (KRONABEL_STATE_DUMP, on SIGUSR1), with every place in screen pixels, so
+# that the journeys also point at what they read. Each window is saved as a
+# picture at each scale into SHOTS and its frames are checked there.
+#   journeys.sh PROGRAM [SHOTS] [SCALES]
+set -u
+# As root the journeys run in network and mount namespaces of their own:
+# the program's instance socket meets no other, and the card the drive
+# list moves to is mounted where only this test sees it.
+if [[ -z ${KRONABEL_OWN_NETWORK:-} && $(id -u) == 0 ]] && command -v unshare >/dev/null &&
+  unshare --net --mount --propagation private true 2>/dev/null; then
+  export KRONABEL_OWN_NETWORK=1 KRONABEL_OWN_MOUNTS=1
+  exec unshare --net --mount --propagation private "$BASH" "$0" "$@"
+fi
+program=$(realpath "$1") shots=${2:-} scales=${3:-"1 1.5"}
+source "$(dirname "$0")/display.sh"
+display_start
+state=$work/state
+export KRONABEL_STATE_DUMP=$state
+
+# ---- reading the screen ------------------------------------------------
+
+# The program's state now, into $shown: asked for by SIGUSR1 and waited
+# for as long as a loaded machine needs.
+dump() {
+  rm -f "$state"
+  kill -USR1 "$pid" 2>/dev/null || return 1
+  for _ in $(seq 300); do
+    [[ -s $state ]] && { shown=$(<"$state"); return 0; }
+    sleep 0.05
+  done
+  shown=
+  return 1
+}
+
+# The fields after KIND NAME of the dump's line for them, tab-separated.
+field() { awk -F'\t' -v k="$1" -v n="$2" '$1 == k && $2 == n { sub(/^[^\t]*\t[^\t]*\t/, ""); print; exit }' <<<"$shown"; }
+text_of() { field text "$1"; }
+rows_of() { field rows "$1"; }
+focus_of() { awk -F'\t' '$1 == "focus" { print $2 }' <<<"$shown"; }
+# The names a list shows now, one line, " | " between them.
+visible_names() { awk -F'\t' -v n="$1" '$1 == "row" && $2 == n { printf "%s%s", s, $4; s = " | " }' <<<"$shown"; }
+# The centre of a control, or of the row of a list that shows TEXT.
+centre() { awk '{ print $1 + int($3 / 2), $2 + int($4 / 2) }'; }
+control_at() { field control "$1" | cut -f1 | centre; }
+row_at() {  # row_at LIST TEXT
+  awk -F'\t' -v n="$1" -v t="$2" '$1 == "row" && $2 == n && $4 == t { print $5; exit }' <<<"$shown" | centre
+}
+menu_item_at() {  # menu_item_at CAPTION: of the open menu that holds it
+  awk -F'\t' -v t="$1" '$1 == "menu" && $3 == t { print $4; exit }' <<<"$shown" | centre
+}
+
+# Waits until the shell test "$2" holds on a fresh dump, then checks it:
+# the journey named $1 passes when it holds within 20 s.
+await() {
+  local _
+  for _ in $(seq 80); do
+    dump && eval "$2" && { check "$scale: $1" ok ok; return 0; }
+    sleep 0.25
+  done
+  check "$scale: $1" "$2" "$(grep -E "${3:-^(focus|text|rows|popup|tooltip)}" <<<"$shown" | head -20)"
+  return 1
+}
+
+# Every input sent so far has been handled: the pointer is moved to a
+# place of the window's empty right edge and the program has seen it there.
+marker=0
+handled() {
+  local x y at
+  read -r x y < <(field control Dir1 | cut -f1 | awk '{ print $1 + $3 - 6, $2 + $4 + 8 }')
+  marker=$((1 - marker))
+  x=$((x - marker * 3))
+  xdotool mousemove "$x" "$y"
+  for _ in $(seq 300); do
+    dump && at=$(awk -F'\t' '$1 == "pointer" { print $2 }' <<<"$shown") && [[ $at == "$x $y" ]] && return 0
+    xdotool mousemove "$x" "$y"
+    sleep 0.05
+  done
+  return 1
+}
+
+# ---- acting --------------------------------------------------------------
+
+to() { xdotool mousemove "$1" "$2"; }
+press_at() { [[ $# -ge 2 ]] && xdotool mousemove "$1" "$2" click "${3:-1}"; }
+press() { xdotool key --clearmodifiers "$@"; }
+click_control() { dump && press_at $(control_at "$1"); }
+click_row() { dump && press_at $(row_at "$1" "$2"); }
+# The arrow of a drop-down: the right end of its closed box.
+click_arrow() {
+  dump && press_at $(field control "$1" | cut -f1 | awk '{ print $1 + $3 - int($4 / 2), $2 + int($4 / 2) }')
+}
+type_text() { xdotool type --delay 40 "$1"; }
+
+# Starts the program at $scale in $folder (or in $1) and waits until its
+# window is shown, active and has the focus in the base name.
+journey_start() {
+  (cd "${1:-$folder}" && QT_SCALE_FACTOR=$scale exec "$program" >"$work/program.log" 2>&1) &
+  pid=$!
+  main=$(window Kronabel) || { check "$scale: the window opens" open "not open"; return 1; }
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  for _ in $(seq 200); do
+    dump && [[ $(focus_of) == Text2 ]] && grep -q $'^window\tKronabel\t.*\tactive$' <<<"$shown" && return 0
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    sleep 0.1
+  done
+  check "$scale: the window opens active" "focus Text2" "$(focus_of)"
+}
+
+journey_stop() { stop_program; }
+
+# A whole run of what List2 holds, by the start button and はい, waited
+# for until the end message is answered.
+run_selection() {  # run_selection BASE
+  click_control Text2
+  type_text "$1"
+  click_control Command4
+  local question
+  question=$(window 変換開始確認) || { check "$scale: the question opens" open "not open"; return 1; }
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  press y
+  window 変換終了 >/dev/null || { check "$scale: the run ends" ended "no end message"; return 1; }
+  press Return
+  await "the run's end message closes" '[[ $(rows_of List2) == 0 ]] && ! showing 変換終了'
+}
+
+# ---- the journeys ----------------------------------------------------------
+
+# The pattern box opened by a click on its arrow, a pattern chosen by a
+# click; then by Alt+Down, Down and Enter; then by an arrow key over the
+# closed box; typing over it chooses nothing.
+journey_pattern_box() {
+  make_folder a.TXT b.TXT p1.JPG p2.JPG p3.JPG s.WAV && journey_start || return
+  click_arrow Combo1
+  await "the pattern box opens by a click" '[[ $(field popup Combo1) == open ]]' &&
+    click_row Combo1.popup '*.JPG'
+  await "a pattern chosen by a click is shown and listed" \
+    '[[ $(text_of Combo1) == "*.JPG" && $(rows_of List1) == 3 && $(field popup Combo1) == closed ]]'
+  click_control Combo1
+  press alt+Down
+  await "Alt+Down opens the pattern box" '[[ $(field popup Combo1) == open ]]'
+  press Down Return
+  await "Down and Enter in the open box choose the next pattern" \
+    '[[ $(text_of Combo1) == "*.JPEG" && $(rows_of List1) == 0 && $(field popup Combo1) == closed ]]'
+  click_control Combo1
+  press Down
+  await "an arrow key over the closed box chooses the next pattern" \
+    '[[ $(text_of Combo1) == "*.WAV" && $(visible_names List1) == s.WAV ]]'
+  click_row List1 s.WAV
+  click_control Combo1
+  type_text T
+  handled
+  check "$scale: typing over the pattern box chooses nothing" "s.WAV" "$(visible_names List2)"
+  run_selection w
+  check "$scale: a run after choices from the pattern box" "a.TXT b.TXT p1.JPG p2.JPG p3.JPG w01.WAV" "$(names)"
+  journey_stop
+}
+
+journeys=(journey_pattern_box)
+for scale in $scales; do
+  for journey in "${journeys[@]}"; do
+    $journey
+  done
+done
+display_summary
