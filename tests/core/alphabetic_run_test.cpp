@@ -24,6 +24,10 @@ struct Group {
     std::string last;
 };
 
+void PrintTo(const Group& g, std::ostream* out) {
+    *out << g.files << " files, last " << g.last;
+}
+
 class LetterGroups : public AlphabeticRunTest, public ::testing::WithParamInterface<Group> {};
 
 TEST_P(LetterGroups, LastPreviewIsTheGroupOfTheLastFile) {

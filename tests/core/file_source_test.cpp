@@ -102,6 +102,10 @@ struct DriveFailure {
     std::string message;
 };
 
+void PrintTo(const DriveFailure& f, std::ostream* out) {
+    *out << "error " << f.error;
+}
+
 class DriveChangeFails : public FileSourceTest,
                          public ::testing::WithParamInterface<DriveFailure> {};
 

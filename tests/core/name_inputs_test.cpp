@@ -19,6 +19,10 @@ struct Refused {
     std::string reported;
 };
 
+void PrintTo(const Refused& r, std::ostream* out) {
+    *out << "typed \"" << r.typed << "\", refused \"" << r.reported << '"';
+}
+
 class RefusedInName : public NameInputsTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedInName, ReportsFirstRefusedCharacterOnceAndDiscardsAll) {

@@ -29,6 +29,10 @@ struct Width {
     std::string first, last;
 };
 
+void PrintTo(const Width& w, std::ostream* out) {
+    *out << w.files << " files, width " << w.fix << ", start \"" << w.start << '"';
+}
+
 class NumericWidth : public NumericRunTest, public ::testing::WithParamInterface<Width> {};
 
 TEST_P(NumericWidth, PreviewsFirstAndLastNames) {
@@ -68,6 +72,10 @@ struct TooFew {
     int files;
     std::string start;
 };
+
+void PrintTo(const TooFew& t, std::ostream* out) {
+    *out << t.files << " files, start \"" << t.start << '"';
+}
 
 class NumericTooFewDigits : public NumericRunTest, public ::testing::WithParamInterface<TooFew> {};
 
@@ -220,6 +228,10 @@ struct Details {
     Names files, selection, refused;
     std::string expected;
 };
+
+void PrintTo(const Details& d, std::ostream* out) {
+    *out << d.name;
+}
 
 class ConfirmationDetails : public NumericRunTest, public ::testing::WithParamInterface<Details> {};
 

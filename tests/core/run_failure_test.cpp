@@ -32,6 +32,10 @@ struct Failure {
     Names after;
 };
 
+void PrintTo(const Failure& f, std::ostream* out) {
+    *out << (f.letters ? "letters" : "numbers") << ", fails at file " << f.at;
+}
+
 class FailingRename : public RunFailureTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(FailingRename, EndsTheRunThereWithTheRunReset) {

@@ -96,6 +96,10 @@ const char* volume_name(Volume v) {
     }
 }
 
+void PrintTo(Volume v, std::ostream* out) {
+    *out << volume_name(v);
+}
+
 const auto kAllVolumes =
     ::testing::Values(Volume::Plain, Volume::Fat, Volume::Bindfs, Volume::Exfat, Volume::Ntfs,
                       Volume::Ext4, Volume::Xfs, Volume::Btrfs);
@@ -142,6 +146,10 @@ const char* racer_name(Racer r) {
     return r == Racer::Create            ? "Create"
            : r == Racer::DeleteAndCreate ? "DeleteAndCreate"
                                          : "OpenAndWrite";
+}
+
+void PrintTo(Racer r, std::ostream* out) {
+    *out << racer_name(r);
 }
 
 bool empty_file(const std::string& path) {
@@ -425,6 +433,10 @@ struct FailedStep {
     const char* call;  // the call made to fail, the first time it is made
     int expected;      // the run-time error number the rename reports
 };
+
+void PrintTo(const FailedStep& f, std::ostream* out) {
+    *out << volume_name(f.volume) << ", " << f.call << " fails";
+}
 
 class AFailedStep : public ::testing::TestWithParam<FailedStep> {};
 
