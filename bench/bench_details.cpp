@@ -44,35 +44,40 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication qt(argc, argv);
     prepare_application();
-    std::vector<NativePath> selection, folder;
+    std::vector<NativePath> selection;
+    FolderFacts folder;
     for (int i = 0; i < kPairs; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "DSC_%05d.JPG", i);
         selection.emplace_back(name);
-        folder.emplace_back(name);
+        folder.entries.push_back({name, false});
     }
     compare(
         "confirmation_details_32767_vs_plain_box", 5, [] {}, [] { show_box({}); }, [] {},
         [&] {
-            const std::string details = run_details(
-                selection, folder,
-                [](std::size_t k) {
-                    return sequence_name("photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6),
-                                         "*.JPG");
-                },
-                [](const NativePath&) { return false; });
+            const std::string details =
+                run_details(
+                    selection, folder,
+                    [](std::size_t k) {
+                        return sequence_name(
+                            "photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6), "*.JPG");
+                    },
+                    [](const NativePath&) { return false; })
+                    .text();
             show_box(QString::fromStdString(details));
         });
     const double opened = best_of(
         3, [] {},
         [&] {
-            show_box(QString::fromStdString(run_details(
-                selection, folder,
-                [](std::size_t k) {
-                    return sequence_name("photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6),
-                                         "*.JPG");
-                },
-                [](const NativePath&) { return false; })));
+            show_box(QString::fromStdString(
+                run_details(
+                    selection, folder,
+                    [](std::size_t k) {
+                        return sequence_name(
+                            "photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6), "*.JPG");
+                    },
+                    [](const NativePath&) { return false; })
+                    .text()));
         });
     std::fprintf(stderr, "details of %d pairs opened in %.3f s\n", kPairs, opened);
 }

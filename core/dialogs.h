@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace kronabel {
+
+class RunDetails;
 
 enum class Buttons { Ok, YesNo };
 enum class Icon { None, Question, Critical };
@@ -17,9 +20,9 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     Answer default_button = Answer::Ok;
-    // More that the box can show on request (the details part); not part
-    // of what the message is.
-    std::string details = {};
+    // More that the box can show on request (the details window); not
+    // part of what the message is.
+    std::shared_ptr<const RunDetails> details = {};
 
     bool operator==(const Message& other) const {
         return text == other.text && title == other.title && buttons == other.buttons &&

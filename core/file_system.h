@@ -34,6 +34,22 @@ class FolderRenamer {
     virtual std::string identity() const { return {}; }
 };
 
+// What the confirmation's details need to know of a run's folder.
+struct FolderFacts {
+    struct Entry {
+        NativePath name;
+        bool folder = false;
+    };
+    // Every name in the folder, hidden ones and folders too, in no order.
+    std::vector<Entry> entries;
+    // Whether the folder's file system takes names that differ only in
+    // case for one name.
+    bool case_insensitive = false;
+    // Whether a rename in the folder can be made at all (false on a
+    // read-only volume or without the permission to change the folder).
+    bool writable = true;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -43,9 +59,9 @@ class FileSystem {
                                                const std::string& pattern) = 0;
     // The folder's visible subfolders, in display order.
     virtual std::vector<NativePath> list_subfolders(const NativePath& folder) = 0;
-    // Every name in the folder, hidden ones and folders too, in no order
-    // (none where it cannot be listed).
-    virtual std::vector<NativePath> all_names(const NativePath& /*folder*/) { return {}; }
+    // What the folder holds and how it takes names (no entries where it
+    // cannot be listed). Writes nothing.
+    virtual FolderFacts folder_facts(const NativePath& /*folder*/) { return {}; }
     // Whether the folder's file system refuses `name` for its characters
     // or its length.
     virtual bool refuses_name(const NativePath& /*folder*/, const NativePath& /*name*/) {

@@ -21,11 +21,33 @@ inline constexpr const char* kTooManyFiles =
 inline constexpr const char* kProgressArrow = " ←　";
 inline constexpr const char* kConfirmUndo = "変換を元に戻しますか ?";
 inline constexpr const char* kUndoItem = "元に戻す";
-// The confirmation's details: every old → new pair, and the marks of the
-// new names that would stop the run.
+// The confirmation's details: a summary line, every old → new pair, and
+// the marks of the new names that would stop the run: the first says the
+// run stops there, the later ones only why they would.
 inline constexpr const char* kDetailsArrow = " → ";
-inline constexpr const char* kDetailsTaken = "　（同じ名前のファイルがあるため、ここで止まります）";
-inline constexpr const char* kDetailsRefused = "　（この名前は付けられないため、ここで止まります）";
+inline constexpr const char* kDetailsFileTakenStops =
+    "　（同じ名前のファイルがあるため、ここで止まります）";
+inline constexpr const char* kDetailsFolderTakenStops =
+    "　（同じ名前のフォルダがあるため、ここで止まります）";
+inline constexpr const char* kDetailsRefusedStops =
+    "　（この名前は付けられないため、ここで止まります）";
+inline constexpr const char* kDetailsUnwritableStops =
+    "　（このフォルダには書き込めないため、ここで止まります）";
+inline constexpr const char* kDetailsFileTaken = "　（同じ名前のファイルがあります）";
+inline constexpr const char* kDetailsFolderTaken = "　（同じ名前のフォルダがあります）";
+inline constexpr const char* kDetailsRefused = "　（この名前は付けられません）";
+inline constexpr const char* kDetailsCountSuffix = " 個の名前を変えます。";
+inline constexpr const char* kDetailsNoStop = "どの名前でも止まりません。";
+inline constexpr const char* kDetailsStoppingSuffix = " 個の名前で止まります。";
+inline constexpr const char* kDetailsFirstStopPrefix = "最初に止まるのは ";
+inline constexpr const char* kDetailsFirstStopSuffix = " 行目です。";
+inline constexpr const char* kDetailsUnwritablePrefix = "このフォルダには書き込めないため、";
+inline constexpr const char* kDetailsUnwritableSuffix = " 行目で止まります。";
+// The details window: its title, the question's button that opens it and
+// the button that closes it.
+inline constexpr const char* kDetailsTitle = "変換の詳細";
+inline constexpr const char* kDetailsOpen = "詳細を表示...";
+inline constexpr const char* kDetailsClose = "閉じる";
 // After a failed rename's message, when the file could go back neither to
 // its new nor to its old name.
 inline constexpr const char* kSetAsidePrefix = "\r\n元の名前が使われていたため、ファイルは「";

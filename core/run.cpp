@@ -27,9 +27,9 @@ void MainWindow::Command4_Click() {
 Message MainWindow::confirmation(const std::function<std::string(std::size_t)>& new_name) {
     Message question = kConfirmRun;
     const NativePath& folder = s_.File1.path;
-    question.details = run_details(
-        s_.List2.items, p_.file_system.all_names(folder), new_name,
-        [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); });
+    question.details = std::make_shared<const RunDetails>(run_details(
+        s_.List2.items, p_.file_system.folder_facts(folder), new_name,
+        [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); }));
     return question;
 }
 

@@ -1,41 +1,110 @@
 #include "run_preview.h"
 
-#include <unordered_set>
+#include <type_traits>
+#include <unordered_map>
 
 #include "messages.h"
+#include "name_fold.h"
 
 namespace kronabel {
 
-std::string run_details(const std::vector<NativePath>& selection,
-                        const std::vector<NativePath>& folder_names,
-                        const std::function<std::string(std::size_t)>& new_name,
-                        const std::function<bool(const NativePath&)>& refused) {
-    // The names in the folder as the run goes: each rename frees its old
-    // name and takes its new one.
-    std::unordered_set<NativePath::string_type> taken;
-    taken.reserve(folder_names.size() + selection.size());
-    for (const auto& name : folder_names) taken.insert(name.native());
-    std::string details;
-    details.reserve(selection.size() * 48);
+namespace {
+
+// A mark's text: where the run stops first, and any later name that would
+// stop it too.
+struct MarkTexts {
+    Stop stop;
+    const char* first;
+    const char* later;
+};
+
+constexpr MarkTexts kMarks[] = {
+    {Stop::FileTaken, text::kDetailsFileTakenStops, text::kDetailsFileTaken},
+    {Stop::FolderTaken, text::kDetailsFolderTakenStops, text::kDetailsFolderTaken},
+    {Stop::Refused, text::kDetailsRefusedStops, text::kDetailsRefused},
+    {Stop::Unwritable, text::kDetailsUnwritableStops, text::kDetailsUnwritableStops},
+};
+
+// The bytes a name is compared by.
+std::string name_bytes(const NativePath& name) {
+    if constexpr (std::is_same_v<NativePath::value_type, char>)
+        return name.native();
+    else
+        return display_name(name);
+}
+
+}  // namespace
+
+RunDetails::RunDetails(std::vector<DetailRow> rows) : rows_(std::move(rows)) {
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        if (rows_[k].stop == Stop::None) continue;
+        ++stopping_;
+        if (!first_stop_) first_stop_ = k;
+    }
+}
+
+std::string RunDetails::row_text(std::size_t k) const {
+    const DetailRow& r = rows_[k];
+    std::string line = r.old_name + text::kDetailsArrow + r.new_name;
+    for (const MarkTexts& mark : kMarks)
+        if (mark.stop == r.stop) line += first_stop_ == k ? mark.first : mark.later;
+    return line;
+}
+
+std::string RunDetails::summary() const {
+    std::string line = std::to_string(rows_.size()) + text::kDetailsCountSuffix;
+    if (!first_stop_) return line + text::kDetailsNoStop;
+    const std::string at = std::to_string(*first_stop_ + 1);
+    if (rows_[*first_stop_].stop == Stop::Unwritable)
+        return line + text::kDetailsUnwritablePrefix + at + text::kDetailsUnwritableSuffix;
+    return line + std::to_string(stopping_) + text::kDetailsStoppingSuffix +
+           text::kDetailsFirstStopPrefix + at + text::kDetailsFirstStopSuffix;
+}
+
+std::string RunDetails::text() const {
+    std::string all = summary();
+    all.reserve(rows_.size() * 48);
+    for (std::size_t k = 0; k < rows_.size(); ++k) all += '\n' + row_text(k);
+    return all;
+}
+
+RunDetails run_details(const std::vector<NativePath>& selection, const FolderFacts& folder,
+                       const std::function<std::string(std::size_t)>& new_name,
+                       const std::function<bool(const NativePath&)>& refused) {
+    const auto key = [&](const NativePath& name) {
+        return folder.case_insensitive ? folded_name(name_bytes(name)) : name_bytes(name);
+    };
+    // The names in the folder as the run goes, each with whether a folder
+    // has it: each rename frees its old name and takes its new one; a
+    // rename that stops leaves its file where it was.
+    std::unordered_map<std::string, bool> taken;
+    taken.reserve(folder.entries.size() + selection.size());
+    for (const auto& entry : folder.entries) taken.emplace(key(entry.name), entry.folder);
+    std::vector<DetailRow> rows;
+    rows.reserve(selection.size());
     for (std::size_t k = 0; k < selection.size(); ++k) {
         const NativePath& old_name = selection[k];
-        const std::string name = new_name(k);
-        const NativePath target = native_name(name);
-        details += display_name(old_name);
-        details += text::kDetailsArrow;
-        details += name;
-        if (target.native() != old_name.native()) {
-            if (taken.count(target.native()))
-                details += text::kDetailsTaken;
+        DetailRow row{display_name(old_name), new_name(k)};
+        const NativePath target = native_name(row.new_name);
+        const std::string old_key = key(old_name), new_key = key(target);
+        // A name that differs from the old one only where the file system
+        // does not look is the file's own.
+        if (new_key != old_key) {
+            if (const auto it = taken.find(new_key); it != taken.end())
+                row.stop = it->second ? Stop::FolderTaken : Stop::FileTaken;
             else if (refused(target))
-                details += text::kDetailsRefused;
-            taken.erase(old_name.native());
-            taken.insert(target.native());
+                row.stop = Stop::Refused;
+        } else if (target.native() != old_name.native() && refused(target)) {
+            row.stop = Stop::Refused;
         }
-        details += '\n';
+        if (!folder.writable && k == 0) row.stop = Stop::Unwritable;
+        if (row.stop == Stop::None && new_key != old_key) {
+            taken.erase(old_key);
+            taken.emplace(new_key, false);
+        }
+        rows.push_back(std::move(row));
     }
-    if (!details.empty()) details.pop_back();
-    return details;
+    return RunDetails(std::move(rows));
 }
 
 }  // namespace kronabel

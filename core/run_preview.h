@@ -2,22 +2,68 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "native_name.h"
 
 namespace kronabel {
 
-// Every old → new pair of a coming run, one line each in run order, as the
-// confirmation's details show them. A new name that would stop the run is
-// marked: one that a file of the folder already has and that no earlier
-// rename of the run frees, or one the folder's file system refuses.
-// `folder_names`: every name in the folder; `new_name(k)`: the new name of
-// the k-th file; `refused`: whether the file system refuses a name.
-std::string run_details(const std::vector<NativePath>& selection,
-                        const std::vector<NativePath>& folder_names,
-                        const std::function<std::string(std::size_t)>& new_name,
-                        const std::function<bool(const NativePath&)>& refused);
+// Why a new name would stop the run.
+enum class Stop : unsigned char {
+    None,
+    FileTaken,    // another file of the folder has it
+    FolderTaken,  // a folder of the folder has it
+    Refused,      // the file system does not take it
+    Unwritable,   // nothing can be renamed in the folder
+};
+
+// One old → new pair of the coming run.
+struct DetailRow {
+    std::string old_name;  // as shown
+    std::string new_name;
+    Stop stop = Stop::None;
+};
+
+// The confirmation's details: every old → new pair in run order, the
+// names that would stop the run, and a summary line to read first.
+class RunDetails {
+  public:
+    RunDetails() = default;
+    explicit RunDetails(std::vector<DetailRow> rows);
+
+    std::size_t size() const { return rows_.size(); }
+    const DetailRow& row(std::size_t k) const { return rows_[k]; }
+    // The row as one line: "old → new", and its mark when it would stop
+    // the run. Only the first such row says that the run stops there.
+    std::string row_text(std::size_t k) const;
+    // How many names would stop the run.
+    std::size_t stopping() const { return stopping_; }
+    // The row where the run would stop first.
+    std::optional<std::size_t> first_stop() const { return first_stop_; }
+    // How many names the run changes, how many would stop it, and the
+    // line number (from 1) where it would stop first.
+    std::string summary() const;
+    // The summary, then every row, one a line.
+    std::string text() const;
+
+  private:
+    std::vector<DetailRow> rows_;
+    std::size_t stopping_ = 0;
+    std::optional<std::size_t> first_stop_;
+};
+
+// The details of renaming `selection` in a folder of `folder`'s facts.
+// `new_name(k)`: the new name of the k-th file; `refused`: whether the file
+// system refuses a name. A new name stops the run where a file or folder
+// of the folder has it (compared as the folder's file system compares
+// names) and no earlier rename of the run frees it, or where the file
+// system refuses it; in a folder that cannot be written it stops at its
+// first name.
+RunDetails run_details(const std::vector<NativePath>& selection, const FolderFacts& folder,
+                       const std::function<std::string(std::size_t)>& new_name,
+                       const std::function<bool(const NativePath&)>& refused);
 
 }  // namespace kronabel

@@ -118,18 +118,6 @@ std::vector<NativePath> list_subfolders(const NativePath& folder) {
     return list_entries(folder, Kind::Folder, [](std::string_view) { return true; });
 }
 
-std::vector<NativePath> PosixFileSystem::all_names(const NativePath& folder) {
-    std::vector<NativePath> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    closedir(dir);
-    return names;
-}
-
 bool PosixFileSystem::refuses_name(const NativePath& folder, const NativePath& name) {
     if (rules_folder_.native() != folder.native()) {
         rules_folder_ = folder;
@@ -138,9 +126,11 @@ bool PosixFileSystem::refuses_name(const NativePath& folder, const NativePath& n
         fat_rules_ = on_fat(folder);
     }
     const std::string& n = name.native();
-    if (n.empty() || n.find('/') != std::string::npos || static_cast<long>(n.size()) > name_max_)
-        return true;
-    return fat_rules_ && fat_refuses(n);
+    if (n.empty() || n.find('/') != std::string::npos) return true;
+    // A FAT-family file system counts a name's length in UTF-16 units,
+    // whatever its bytes; the others in bytes.
+    if (fat_rules_) return fat_refuses(n);
+    return static_cast<long>(n.size()) > name_max_;
 }
 
 std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePath& folder_path) {

@@ -27,7 +27,7 @@ class PosixFileSystem final : public FileSystem {
     std::vector<NativePath> list_subfolders(const NativePath& folder) override {
         return kronabel::list_subfolders(folder);
     }
-    std::vector<NativePath> all_names(const NativePath& folder) override;
+    FolderFacts folder_facts(const NativePath& folder) override;
     bool refuses_name(const NativePath& folder, const NativePath& name) override;
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;
     std::unique_ptr<FolderRenamer> reopen_for_renaming(const NativePath& folder_path,

@@ -60,18 +60,37 @@ std::vector<NativePath> Win32FileSystem::list_files(const NativePath& folder,
     return names;
 }
 
-std::vector<NativePath> Win32FileSystem::all_names(const NativePath& folder) {
-    std::vector<NativePath> names;
+FolderFacts Win32FileSystem::folder_facts(const NativePath& folder) {
+    FolderFacts facts;
+    facts.case_insensitive = true;
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &data,
                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring_view name = data.cFileName;
-        if (name != L"." && name != L"..") names.emplace_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring_view name = data.cFileName;
+            if (name != L"." && name != L"..")
+                facts.entries.push_back(
+                    {NativePath(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    // A read-only volume, or a folder the user may not add entries to:
+    // every rename in it fails.
+    wchar_t volume[MAX_PATH];
+    DWORD flags = 0;
+    if (GetVolumePathNameW(folder.c_str(), volume, MAX_PATH) &&
+        GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_READ_ONLY_VOLUME))
+        facts.writable = false;
+    const HANDLE dir = CreateFileW(folder.c_str(), FILE_ADD_FILE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir != INVALID_HANDLE_VALUE)
+        CloseHandle(dir);
+    else if (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_WRITE_PROTECT)
+        facts.writable = false;
+    return facts;
 }
 
 bool Win32FileSystem::refuses_name(const NativePath&, const NativePath& name) {

@@ -27,7 +27,8 @@ class Win32FileSystem final : public FileSystem {
     std::vector<NativePath> list_subfolders(const NativePath& folder) override {
         return kronabel::list_subfolders(folder);
     }
-    std::vector<NativePath> all_names(const NativePath& folder) override;
+    // Windows compares names in any case, on every file system.
+    FolderFacts folder_facts(const NativePath& folder) override;
     // Windows refuses the same names on every file system.
     bool refuses_name(const NativePath&, const NativePath& name) override;
     std::unique_ptr<FolderRenamer> open_for_renaming(const NativePath& folder_path) override;

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "core/run_preview.h"
 #include "qt_text.h"
 #include "twips.h"
 
@@ -56,7 +57,7 @@ Answer QtDialogs::show(const Message& message) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
-    if (!message.details.empty()) box.setDetailedText(qs(message.details));
+    if (message.details) box.setDetailedText(qs(message.details->text()));
     plain_buttons(box);
     wide_enough_for_title(box);
     const int pressed = box.exec();

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/run_preview.h"
 #include "platform/help_file.h"
 #include "small_frame.h"
 #include "wide.h"
@@ -25,7 +26,7 @@ constexpr wchar_t kHideDetails[] = L"詳細情報を隠す";
 // default button.
 int show_with_details(HWND owner, const Message& message) {
     const std::wstring text = wide(message.text), title = wide(message.title),
-                       details = wide(message.details);
+                       details = wide(message.details->text());
     TASKDIALOGCONFIG c{};
     c.cbSize = sizeof c;
     c.hwndParent = owner;
@@ -55,7 +56,7 @@ int show_with_details(HWND owner, const Message& message) {
 
 Answer Win32Dialogs::show(const Message& message) {
     Win32EventPump::drop_input();
-    if (!message.details.empty())
+    if (message.details)
         if (const int pressed = show_with_details(owner_, message))
             return message.buttons == Buttons::Ok ? Answer::Ok
                    : pressed == IDYES             ? Answer::Yes

@@ -38,10 +38,9 @@ TEST_P(LetterGroups, LastPreviewIsTheGroupOfTheLastFile) {
     EXPECT_EQ(s().Text3.text, "imgaaa.JPG");
     EXPECT_EQ(s().Text4.text, "img" + GetParam().last + ".JPG");
     // The details end with the same last name.
-    const std::string& details = dialogs.shown.at(0).details;
-    EXPECT_EQ(details.substr(details.rfind(" → ") + 5), "img" + GetParam().last + ".JPG");
-    EXPECT_EQ(static_cast<int>(std::count(details.begin(), details.end(), '\n')),
-              GetParam().files - 1);
+    const auto& details = *dialogs.shown.at(0).details;
+    ASSERT_EQ(details.size(), static_cast<std::size_t>(GetParam().files));
+    EXPECT_EQ(details.row(details.size() - 1).new_name, "img" + GetParam().last + ".JPG");
     EXPECT_EQ(s().keta_len, 3);
     EXPECT_TRUE(fs.renames.empty());
     EXPECT_EQ(s().List2.items.size(), static_cast<std::size_t>(GetParam().files));

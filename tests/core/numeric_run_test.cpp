@@ -220,12 +220,13 @@ TEST_F(NumericRunTest, CloseDuringARunStopsAfterTheCurrentFileThenCloses) {
 namespace kronabel::testing {
 namespace {
 
-// The confirmation lists every old → new pair in run order; a new name
-// that another file of the folder has (and no earlier rename frees) or that
-// the file system refuses is marked. Its text, buttons and default stay.
+// The confirmation carries the details of the run as the folder takes
+// names: what the file system says of it (its case rule, whether it can be
+// written, the names it refuses). Its text, buttons and default stay.
 struct Details {
     const char* name;
     Names files, selection, refused;
+    bool case_insensitive, writable;
     std::string expected;
 };
 
@@ -235,10 +236,12 @@ void PrintTo(const Details& d, std::ostream* out) {
 
 class ConfirmationDetails : public NumericRunTest, public ::testing::WithParamInterface<Details> {};
 
-TEST_P(ConfirmationDetails, ListEveryPairAndMarkWhatWouldStop) {
+TEST_P(ConfirmationDetails, CarryThePairsAsTheFolderTakesNames) {
     fs.folders.clear();
     fs.add("/home/user", GetParam().files);
     fs.refused = {GetParam().refused.begin(), GetParam().refused.end()};
+    fs.case_insensitive = GetParam().case_insensitive;
+    fs.writable = GetParam().writable;
     model.maindisp_Load();
     pick(GetParam().selection);
     model.user_edits_text(ControlId::Text2, "n");
@@ -248,40 +251,47 @@ TEST_P(ConfirmationDetails, ListEveryPairAndMarkWhatWouldStop) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], (Message{"変換を開始しても良いですか ?", "変換開始確認",
                                          Buttons::YesNo, Icon::Question, Answer::No}));
-    EXPECT_EQ(dialogs.shown[0].details, GetParam().expected);
+    ASSERT_TRUE(dialogs.shown[0].details);
+    EXPECT_EQ(dialogs.shown[0].details->text(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfirmationDetails,
-    ::testing::Values(Details{"every_pair_in_run_order",
-                              {"x.txt", "y.txt", "z.txt"},
-                              {"z.txt", "x.txt", "y.txt"},
-                              {},
-                              "z.txt → n001.TXT\nx.txt → n002.TXT\ny.txt → n003.TXT"},
-                      Details{"a_name_another_file_has",
-                              {"x.txt", "y.txt", "n002.TXT", "n003.txt.bak"},
-                              {"x.txt", "y.txt"},
-                              {},
-                              "x.txt → n001.TXT\ny.txt → "
-                              "n002.TXT　（同じ名前のファイルがあるため、ここで止まります）"},
-                      Details{"a_name_freed_before_it_and_one_freed_only_after",
-                              {"a.txt", "n001.TXT", "n003.TXT"},
-                              {"n001.TXT", "a.txt", "n003.TXT"},
-                              {},
-                              "n001.TXT → n001.TXT\na.txt → n002.TXT\nn003.TXT → n003.TXT"},
-                      Details{
-                          "a_name_taken_by_a_file_renamed_later",
-                          {"a.txt", "n001.TXT"},
-                          {"a.txt", "n001.TXT"},
-                          {},
-                          "a.txt → n001.TXT　（同じ名前のファイルがあるため、ここで止まります）\n"
-                          "n001.TXT → n002.TXT"},
-                      Details{"a_name_the_file_system_refuses",
-                              {"a.txt", "b.txt"},
-                              {"a.txt", "b.txt"},
-                              {"n002.TXT"},
-                              "a.txt → n001.TXT\nb.txt → "
-                              "n002.TXT　（この名前は付けられないため、ここで止まります）"}),
+    ::testing::Values(
+        Details{
+            "exact_case",
+            {"x.txt", "y.txt", "N002.TXT"},
+            {"y.txt", "x.txt"},
+            {},
+            false,
+            true,
+            "2 個の名前を変えます。どの名前でも止まりません。\ny.txt → n001.TXT\nx.txt → n002.TXT"},
+        Details{"any_case",
+                {"x.txt", "y.txt", "N002.TXT"},
+                {"y.txt", "x.txt"},
+                {},
+                true,
+                true,
+                "2 個の名前を変えます。1 個の名前で止まります。最初に止まるのは 2 行目です。\n"
+                "y.txt → n001.TXT\nx.txt → "
+                "n002.TXT　（同じ名前のファイルがあるため、ここで止まります）"},
+        Details{
+            "refused",
+            {"x.txt", "y.txt"},
+            {"y.txt", "x.txt"},
+            {"n001.TXT"},
+            false,
+            true,
+            "2 個の名前を変えます。1 個の名前で止まります。最初に止まるのは 1 行目です。\n"
+            "y.txt → n001.TXT　（この名前は付けられないため、ここで止まります）\nx.txt → n002.TXT"},
+        Details{"unwritable",
+                {"x.txt"},
+                {"x.txt"},
+                {},
+                false,
+                false,
+                "1 個の名前を変えます。このフォルダには書き込めないため、1 行目で止まります。\n"
+                "x.txt → n001.TXT　（このフォルダには書き込めないため、ここで止まります）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

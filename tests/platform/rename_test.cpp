@@ -71,6 +71,11 @@ TEST(FatNames, RefusedAreTheCharactersFatForbidsATrailingDotOrSpaceAndLength) {
     std::string kanji;
     for (int i = 0; i < 255; ++i) kanji += "写";
     EXPECT_FALSE(fat_refuses(kanji));
+    // UTF-16 units: a character beyond the BMP takes two.
+    std::string emoji(1, 'a');
+    for (int i = 0; i < 127; ++i) emoji += "\xF0\x9F\x93\xB7";
+    EXPECT_FALSE(fat_refuses(emoji));
+    EXPECT_TRUE(fat_refuses(emoji + "b"));
 }
 
 TEST(Rename, FatFallsBackAndStillNeverReplaces) {

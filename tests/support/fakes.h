@@ -13,6 +13,7 @@
 #include "core/main_window.h"
 #include "core/natural_order.h"
 #include "core/platform.h"
+#include "core/run_preview.h"
 
 namespace kronabel::testing {
 
@@ -79,10 +80,13 @@ class FakeFileSystem final : public FileSystem {
         return out;
     }
 
-    std::vector<NativePath> all_names(const NativePath& folder) override {
-        std::vector<NativePath> out;
-        for (const auto& n : names(key(folder))) out.emplace_back(n);
-        return out;
+    // How the folders take names, for the confirmation's details.
+    bool case_insensitive = false;
+    bool writable = true;
+    FolderFacts folder_facts(const NativePath& folder) override {
+        FolderFacts facts{{}, case_insensitive, writable};
+        for (const auto& n : names(key(folder))) facts.entries.push_back({n, false});
+        return facts;
     }
     bool refuses_name(const NativePath&, const NativePath& name) override {
         return refused.count(key(name)) > 0;

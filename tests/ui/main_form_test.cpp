@@ -285,8 +285,10 @@ TEST_F(MainFormTest, TheConfirmationListsEveryPairAndBoxesShowTheirTitle) {
         press(box, QStringLiteral("いいえ"));
     });
     click(ControlId::Command4);
-    EXPECT_TRUE(details.startsWith(QStringLiteral("f1.txt → 0001.TXT\nf2.txt → 0002.TXT\n")));
-    EXPECT_EQ(details.count(QLatin1Char('\n')), 99);
+    EXPECT_TRUE(details.startsWith(
+        QStringLiteral("100 個の名前を変えます。どの名前でも止まりません。\nf1.txt → "
+                       "0001.TXT\nf2.txt → 0002.TXT\n")));
+    EXPECT_EQ(details.count(QLatin1Char('\n')), 100);
     EXPECT_FALSE(button.isEmpty());
     app->form().menu_action(ControlId::keta_2)->trigger();
     int width = 0, needed = 0;

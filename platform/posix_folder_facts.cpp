@@ -1,0 +1,71 @@
+// What the confirmation's details need to know of a folder, asked without
+// writing anything in it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unordered_set>
+
+#include "posix_file_system.h"
+
+namespace kronabel {
+
+namespace {
+
+// The name with every ASCII letter in the other case.
+std::string other_case(const std::string& name) {
+    std::string out = name;
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// Whether the folder takes a listed name in the other case for the same
+// name: a lookup of that spelling finds a file although no entry has it.
+bool takes_any_case(int dir_fd, const std::vector<FolderFacts::Entry>& entries) {
+    std::unordered_set<std::string> names;
+    names.reserve(entries.size());
+    for (const auto& e : entries) names.insert(e.name.native());
+    for (const auto& e : entries) {
+        const std::string other = other_case(e.name.native());
+        if (names.count(other)) continue;  // no letters, or both spellings listed
+        struct stat st {};
+        return fstatat(dir_fd, other.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+FolderFacts PosixFileSystem::folder_facts(const NativePath& folder) {
+    FolderFacts facts;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return facts;
+    if (DIR* dir = fdopendir(dup(fd))) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..") continue;
+            bool is_folder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                is_folder = fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISDIR(st.st_mode);
+            }
+            facts.entries.push_back({NativePath(name), is_folder});
+        }
+        closedir(dir);
+    }
+    facts.case_insensitive = takes_any_case(fd, facts.entries);
+    // A read-only volume or a folder the user may not change: every
+    // rename in it fails.
+    facts.writable = faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    close(fd);
+    return facts;
+}
+
+}  // namespace kronabel

@@ -1,0 +1,158 @@
+// The confirmation's details on real volumes: what the folder holds and how
+// it takes names, asked without writing, and marks that stop where a real
+// run stops.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/run_preview.h"
+#include "platform/posix_file_system.h"
+#include "support/mounts.h"
+
+namespace kronabel::testing {
+namespace {
+
+enum class Volume { Plain, Fat, Exfat, Ntfs };
+
+struct VolumeCase {
+    Volume volume;
+    const char* name;
+    bool any_case;  // takes a name in another case for the same name
+    // A character of the longest name: one that takes a byte where a
+    // name's length counts in bytes, three where it counts in UTF-16 units
+    // (fusefat takes no name beyond ASCII at all).
+    const char* unit;
+};
+
+// A folder on a fresh volume of one kind, or the reason there is none.
+struct Place {
+    std::unique_ptr<TempFolder> plain;
+    std::unique_ptr<FatMount> fat;
+    std::unique_ptr<LoopMount> loop;
+    std::string why_not;
+    std::string path() const {
+        return plain ? plain->path() : fat ? fat->folder().path() : loop->folder().path();
+    }
+};
+
+Place place_on(Volume v) {
+    Place p;
+    if (v == Volume::Plain) {
+        p.plain = std::make_unique<TempFolder>();
+    } else if (v == Volume::Fat) {
+        if (p.why_not = fat_unavailable(); p.why_not.empty()) p.fat = std::make_unique<FatMount>();
+        if (p.fat && !p.fat->ok()) p.why_not = "fusefat did not mount";
+    } else {
+        const LoopKind kind = v == Volume::Exfat ? LoopKind::Exfat : LoopKind::Ntfs;
+        if (p.why_not = loop_unavailable(kind); p.why_not.empty())
+            p.loop = std::make_unique<LoopMount>(kind);
+        if (p.loop && !p.loop->ok()) p.why_not = "the image did not mount";
+    }
+    return p;
+}
+
+void write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::set<std::string> entries_of(const std::string& folder) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.insert(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+    return out;
+}
+
+class DetailsOnVolume : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(DetailsOnVolume, MarksStopWhereTheRunStops) {
+    const Place place = place_on(GetParam().volume);
+    if (!place.why_not.empty()) GTEST_SKIP() << place.why_not;
+    const std::string dir = place.path();
+    for (const char* name :
+         {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG", "IMG_4.JPG", "IMG_5.JPG", "N02.jpg", ".n03.JPG"})
+        write(dir + "/" + name, name);
+    std::filesystem::create_directory(dir + "/n04.JPG");
+    // The longest name the volume takes, and one a character longer.
+    std::string longest;
+    for (int i = 0; i < 251; ++i) longest += GetParam().unit;
+    longest += ".JPG";
+    const std::string too_long = "y" + longest;
+
+    PosixFileSystem fs;
+    const auto before = entries_of(dir);
+    const FolderFacts facts = fs.folder_facts(dir);
+    EXPECT_EQ(entries_of(dir), before);  // nothing written
+    std::set<std::string> seen;
+    for (const auto& e : facts.entries) seen.insert(e.name.native() + (e.folder ? "/" : ""));
+    EXPECT_EQ(seen, before);
+    EXPECT_EQ(facts.case_insensitive, GetParam().any_case);
+    EXPECT_TRUE(facts.writable);
+    EXPECT_FALSE(fs.refuses_name(dir, longest));
+    EXPECT_TRUE(fs.refuses_name(dir, too_long));
+
+    const std::vector<NativePath> selection{"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG", "IMG_4.JPG",
+                                            "IMG_5.JPG"};
+    const std::vector<std::string> targets{"n01.JPG", "n02.JPG", ".n03.JPG", "n04.JPG", longest};
+    const RunDetails details = run_details(
+        selection, facts, [&](std::size_t k) { return targets[k]; },
+        [&](const NativePath& n) { return fs.refuses_name(dir, n); });
+    const std::size_t first = GetParam().any_case ? 1 : 2;
+    EXPECT_EQ(details.first_stop(), first);
+    EXPECT_EQ(details.stopping(), first == 1 ? 3u : 2u);
+    EXPECT_EQ(details.row(3).stop, Stop::FolderTaken);
+    EXPECT_EQ(details.row(4).stop, Stop::None);
+
+    // The run renames up to the first marked name and stops there.
+    fs.list_files(dir, "*.JPG");
+    auto renamer = fs.open_for_renaming(dir + "/");
+    std::size_t stopped = selection.size();
+    for (std::size_t k = 0; k < selection.size() && stopped == selection.size(); ++k)
+        if (renamer->rename(selection[k], targets[k]) != 0) stopped = k;
+    EXPECT_EQ(stopped, first);
+    // The longest name is really taken, the longer one really refused.
+    EXPECT_EQ(renamer->rename("IMG_5.JPG", longest), 0);
+    EXPECT_NE(renamer->rename(longest, too_long), 0);
+    renamer.reset();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/" + longest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, DetailsOnVolume,
+                         ::testing::Values(VolumeCase{Volume::Plain, "plain", false, "x"},
+                                           VolumeCase{Volume::Fat, "fat", true, "x"},
+                                           VolumeCase{Volume::Exfat, "exfat", true, "写"},
+                                           VolumeCase{Volume::Ntfs, "ntfs", false, "写"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A read-only volume: said before the run, at its first name, where the
+// run would fail.
+TEST(DetailsOnVolume, AReadOnlyVolumeStopsAtTheFirstName) {
+    if (const auto why = tmpfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    TmpfsMount tmpfs;
+    ASSERT_TRUE(tmpfs.ok());
+    const std::string dir = tmpfs.folder().path();
+    write(dir + "/a.JPG", "a");
+    PosixFileSystem fs;
+    EXPECT_TRUE(fs.folder_facts(dir).writable);
+    ASSERT_TRUE(tmpfs.remount_read_only());
+    const FolderFacts facts = fs.folder_facts(dir);
+    EXPECT_FALSE(facts.writable);
+    const RunDetails details = run_details(
+        {"a.JPG"}, facts, [](std::size_t) { return std::string("n1.JPG"); },
+        [](const NativePath&) { return false; });
+    EXPECT_EQ(details.row(0).stop, Stop::Unwritable);
+    fs.list_files(dir, "*.JPG");
+    EXPECT_NE(fs.open_for_renaming(dir + "/")->rename("a.JPG", "n1.JPG"), 0);
+}
+
+// A folder the user may not change, where permissions count.
+TEST(DetailsOnVolume, AFolderWithoutWritePermissionIsUnwritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    TempFolder dir;
+    dir.write("a.JPG", "a");
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(PosixFileSystem().folder_facts(dir.path()).writable);
+}
+
+}  // namespace
+}  // namespace kronabel::testing
