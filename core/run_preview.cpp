@@ -1,6 +1,5 @@
 #include "run_preview.h"
 
-#include <type_traits>
 #include <unordered_map>
 
 #include "messages.h"
@@ -27,10 +26,11 @@ constexpr MarkTexts kMarks[] = {
 
 // The bytes a name is compared by.
 std::string name_bytes(const NativePath& name) {
-    if constexpr (std::is_same_v<NativePath::value_type, char>)
-        return name.native();
-    else
-        return display_name(name);
+#ifdef _WIN32
+    return display_name(name);
+#else
+    return name.native();
+#endif
 }
 
 }  // namespace
