@@ -6,10 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "single_instance.h"
 
@@ -26,20 +28,29 @@ std::string env(const char* name) {
     return path;
 }
 
-std::string home() {
-    if (auto h = env("HOME"); !h.empty()) return h;
+// The home folder the password database gives the user, whatever $HOME
+// says.
+std::string passwd_home() {
     const passwd* pw = getpwuid(getuid());
-    return pw && pw->pw_dir ? pw->pw_dir : "";
+    std::string path = pw && pw->pw_dir && *pw->pw_dir == '/' ? pw->pw_dir : "";
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
-// A descriptor of `path` if it is a folder of this user's that no one
-// else can write and not a link; else -1.
-int open_private_folder(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+std::string home() {
+    if (auto h = env("HOME"); !h.empty()) return h;
+    return passwd_home();
+}
+
+// A descriptor of `place` if it is a folder of this user's that no one
+// else can write (nor, where asked, read) and not a link; else -1.
+int open_private_folder(const LockPlace& place) {
+    const int fd = ::open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
+    const mode_t refused = place.others_shut_out ? 077 : 022;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 022) != 0) {
+        (st.st_mode & refused) != 0) {
         ::close(fd);
         return -1;
     }
@@ -113,17 +124,28 @@ SocketLock take_socket(int& out) {
 
 }  // namespace
 
-std::vector<std::string> private_places() {
-    std::vector<std::string> places;
-    if (auto runtime = env("XDG_RUNTIME_DIR"); !runtime.empty()) places.push_back(runtime);
+std::vector<LockPlace> private_places() {
+    const std::string uid = std::to_string(getuid());
+    std::vector<LockPlace> places;
+    // First the places the user id alone fixes, which every start of the
+    // user on this machine finds whatever its environment: the runtime
+    // folder the system made for the user (never made here), and the
+    // cache folder in the home the password database names.
+    using Kind = LockPlace::Kind;
+    using Make = LockPlace::Make;
+    places.push_back({"/run/user/" + uid, Kind::FixedByUser, Make::Never, true});
+    if (const std::string fixed_home = passwd_home(); !fixed_home.empty())
+        places.push_back({fixed_home + "/.cache/kronabel", Kind::FixedByUser, Make::WithParent});
+    // Then the ones this start's environment names.
+    if (auto runtime = env("XDG_RUNTIME_DIR"); !runtime.empty())
+        places.push_back({runtime, Kind::FromEnvironment, Make::Folder});
     std::string cache = env("XDG_CACHE_HOME");
     if (cache.empty() && !home().empty()) cache = home() + "/.cache";
-    if (!cache.empty()) {
-        mkdir(cache.c_str(), 0700);
-        places.push_back(cache + "/kronabel");
-    }
+    if (!cache.empty())
+        places.push_back({cache + "/kronabel", Kind::FromEnvironment, Make::WithParent});
     const std::string tmp = env("TMPDIR");
-    places.push_back((tmp.empty() ? "/tmp" : tmp) + "/kronabel-" + std::to_string(getuid()));
+    places.push_back(
+        {(tmp.empty() ? "/tmp" : tmp) + "/kronabel-" + uid, Kind::FromEnvironment, Make::Folder});
     return places;
 }
 
@@ -135,14 +157,22 @@ SingleInstance::SingleInstance(const std::string& scope, Locks locks) {
             return;
         }
     }
-    const auto places = scope.empty() ? private_places() : std::vector<std::string>{scope};
+    const auto places = scope.empty()
+                            ? private_places()
+                            : std::vector<LockPlace>{{scope, LockPlace::Kind::FromEnvironment,
+                                                      LockPlace::Make::Folder}};
     // The lock is taken in every place that can hold it, so that two
     // starts that see different places (one with a runtime folder, one
     // without) still meet in one of them. All take them in the same order
     // and give up at the first that is held, so that of two racing starts
     // one always runs.
+    std::vector<std::pair<dev_t, ino_t>> taken_files;
+    bool fixed_taken = false;
     for (const auto& place : places) {
-        mkdir(place.c_str(), 0700);  // where it is missing; an existing one is checked below
+        // Where missing; an existing one is checked below.
+        if (place.make == LockPlace::Make::WithParent)
+            mkdir(place.folder.substr(0, place.folder.rfind('/')).c_str(), 0700);
+        if (place.make != LockPlace::Make::Never) mkdir(place.folder.c_str(), 0700);
         const int dir = open_private_folder(place);
         if (dir < 0) continue;
         // Not blocking: a FIFO put in the lock's place must not hold the
@@ -153,6 +183,14 @@ SingleInstance::SingleInstance(const std::string& scope, Locks locks) {
         if (fd < 0) continue;
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+            ::close(fd);
+            continue;
+        }
+        // A place that is one taken already under another name (the
+        // environment's runtime folder is mostly the system's): its lock
+        // is held, by this start.
+        if (std::find(taken_files.begin(), taken_files.end(), std::pair{st.st_dev, st.st_ino}) !=
+            taken_files.end()) {
             ::close(fd);
             continue;
         }
@@ -169,9 +207,16 @@ SingleInstance::SingleInstance(const std::string& scope, Locks locks) {
             return;
         }
         fds_.push_back(fd);
-        folders_.push_back(place);
+        folders_.push_back(place.folder);
+        taken_files.emplace_back(st.st_dev, st.st_ino);
+        fixed_taken = fixed_taken || place.kind == LockPlace::Kind::FixedByUser;
     }
-    unguarded_ = socket_ < 0 && fds_.empty();
+    // Without the socket (another user holds every name of it) only a lock
+    // in a place the user id fixes meets every other start; a lock in a
+    // place of this environment's alone would let a start with another
+    // environment open a second window.
+    const bool socket_tried = scope.empty() && locks == Locks::All;
+    unguarded_ = socket_ < 0 && (socket_tried ? !fixed_taken : fds_.empty());
 }
 
 void SingleInstance::answer_pending() const {

@@ -8,8 +8,9 @@ namespace kronabel {
 // Holds the per-user lock that makes the running program the only
 // instance. On POSIX: an abstract socket named by the user id, which does
 // not depend on the environment and whose holder is checked to be the
-// same user, and an flock on a file in each of the user's private folders;
-// on Windows a named mutex in the session's Local namespace. The kernel
+// same user, and an flock on a file in each of the user's private folders
+// (first those the user id fixes); on Windows a mutex in the session's
+// Local namespace named by the user's security identifier. The kernel
 // drops each when the process ends, however it ends, so a crashed instance
 // never blocks the next start.
 class SingleInstance {
@@ -25,9 +26,10 @@ class SingleInstance {
 
     // Whether another instance holds the lock.
     bool another_is_running() const { return busy_; }
-    // Whether no lock at all could be taken (another user has taken the
-    // socket names and no private folder can hold one): the program
-    // refuses to start rather than risk a second window.
+    // Whether no lock that every start of the user meets could be taken
+    // (another user has taken the socket names and no place the user id
+    // fixes can hold one): the program refuses to start rather than risk a
+    // second window. With the file locks alone: whether none was taken.
     bool unguarded() const { return unguarded_; }
 
 #ifndef _WIN32
@@ -57,12 +59,31 @@ class SingleInstance {
     bool unguarded_ = false;
 };
 
-#ifndef _WIN32
-// The places for the user's lock, in order: $XDG_RUNTIME_DIR, the user's
-// cache folder, a folder of the user's under the temporary folder. Each
-// is used only where it is a folder of the user's that no one else can
-// write, and not a link, as its opened descriptor shows.
-std::vector<std::string> private_places();
+#ifdef _WIN32
+// The name of the user's mutex: the session's namespace, the user's
+// security identifier, then `scope`.
+std::wstring instance_mutex_name(const std::string& scope = {});
+#else
+// A folder for the user's lock.
+struct LockPlace {
+    enum class Kind { FixedByUser, FromEnvironment };
+    // Whether the folder is made where it is missing: never, alone, or
+    // with the folder it lies in.
+    enum class Make { Never, Folder, WithParent };
+    std::string folder;
+    Kind kind;
+    Make make;
+    // Whether others must not even read it (else: not write it).
+    bool others_shut_out = false;
+};
+
+// The places for the user's lock, in order: the ones the user id fixes
+// (/run/user/UID, the cache folder in the password database's home), then
+// $XDG_RUNTIME_DIR, the user's cache folder and a folder of the user's
+// under the temporary folder. Each is used only where it is a folder of
+// the user's that no one else can write, and not a link, as its opened
+// descriptor shows.
+std::vector<LockPlace> private_places();
 #endif
 
 }  // namespace kronabel

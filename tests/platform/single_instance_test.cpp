@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -81,23 +83,92 @@ std::string make_dir(const std::string& path, mode_t mode) {
     return path;
 }
 
-// In a child process: a network namespace of its own where it can have
-// one (so that the user's socket is this test's alone), then drops to
-// nobody when running as root, and gives the user a fresh home, temporary
-// and runtime folder. Returns the folder that holds them.
-std::string become_a_user_with_private_folders(const std::function<void()>& as_root = {}) {
-    if (geteuid() == 0) {
-        if (unshare(CLONE_NEWNET) != 0) _exit(3);
-        if (as_root) as_root();
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+// In a child process: mount and network namespaces of its own, so that
+// the user's socket and the places the user id fixes (/run/user, the
+// password database's home's cache folder, each under a fresh tmpfs here)
+// are this test's alone. As root the user stays root (whose home the
+// password database names and which exists); else a user namespace that
+// keeps the user id. False where the system gives neither.
+bool enter_private_namespaces() {
+    if (geteuid() != 0) {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0) return false;
+        const auto write_file = [](const char* path, const std::string& text) {
+            const int fd = ::open(path, O_WRONLY);
+            const bool ok =
+                fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0) close(fd);
+            return ok;
+        };
+        write_file("/proc/self/setgroups", "deny");
+        if (!write_file("/proc/self/uid_map",
+                        std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+            !write_file("/proc/self/gid_map",
+                        std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            return false;
+    } else if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+        return false;
     }
-    char templ[] = "/tmp/kronabel-lock-XXXXXX";
-    const std::string world = mkdtemp(templ);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    struct stat st {};
+    const bool have_run_user = stat("/run/user", &st) == 0;
+    if (mount("tmpfs", have_run_user ? "/run/user" : "/run", "tmpfs", 0, "mode=755") != 0)
+        return false;
+    if (!have_run_user) mkdir("/run/user", 0755);
+    const passwd* pw = getpwuid(getuid());
+    if (!pw || !pw->pw_dir) return false;
+    const std::string cache = std::string(pw->pw_dir) + "/.cache";
+    if (stat(pw->pw_dir, &st) == 0) {
+        mkdir(cache.c_str(), 0700);  // a folder of the user's, as a start makes it
+        if (mount("tmpfs", cache.c_str(), "tmpfs", 0, "mode=700") != 0) return false;
+        if (chown(cache.c_str(), getuid(), getgid()) != 0) return false;
+    }
+    return true;
+}
+
+// Whether this machine gives a child process the namespaces above.
+bool private_namespaces_available() {
+    const pid_t child = fork();
+    if (child == 0) _exit(enter_private_namespaces() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The user's runtime folder as the system makes it.
+std::string make_runtime_folder(mode_t mode = 0700) {
+    const std::string run = make_dir("/run/user/" + std::to_string(getuid()), mode);
+    if (chown(run.c_str(), getuid(), getgid()) != 0) _exit(5);
+    return run;
+}
+
+// Gives the user a fresh home, temporary and runtime folder in `world`
+// (made under /tmp when empty) and returns it.
+std::string give_private_folders(std::string world = {}) {
+    if (world.empty()) {
+        char templ[] = "/tmp/kronabel-lock-XXXXXX";
+        world = mkdtemp(templ);
+    } else {
+        make_dir(world, 0700);
+    }
     setenv("HOME", make_dir(world + "/home", 0700).c_str(), 1);
     setenv("TMPDIR", make_dir(world + "/tmp", 0700).c_str(), 1);
     unsetenv("XDG_CACHE_HOME");
     setenv("XDG_RUNTIME_DIR", make_dir(world + "/run", 0700).c_str(), 1);
     return world;
+}
+
+// In a child process: namespaces of its own (see above), then drops to
+// nobody when running as root, and gives the user fresh private folders.
+// Returns the folder that holds them.
+std::string become_a_user_with_private_folders(const std::function<void()>& as_root = {}) {
+    if (!enter_private_namespaces()) _exit(3);
+    if (geteuid() == 0) {
+        if (as_root) as_root();
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    }
+    return give_private_folders();
 }
 
 class LockPlaces : public ::testing::TestWithParam<std::tuple<LockCase, SingleInstance::Locks>> {};
@@ -110,6 +181,7 @@ TEST_P(LockPlaces, TwoStartsNeverBothRun) {
     const bool root = geteuid() == 0;
     if (!root && (c.needs_other_user || locks == SingleInstance::Locks::All))
         GTEST_SKIP() << "needs root to act as another user in a network namespace of its own";
+    if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
     // A folder of another user's under which the victim's fallback folder
     // already stands, with that user's lock in it, held.
     std::string hostile;
@@ -218,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One start with a runtime folder and one without still meet.
 TEST(SingleInstance, StartsThatSeeDifferentPlacesStillMeet) {
+    if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
     EXPECT_EXIT(
         {
             become_a_user_with_private_folders();
@@ -273,6 +346,168 @@ TEST(SingleInstance, AnotherUserHoldingTheSocketNameFirstIsPassedOver) {
             SingleInstance first;
             SingleInstance second;
             _exit(!first.another_is_running() && !first.unguarded() && second.another_is_running()
+                      ? 0
+                      : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Binds every one of the user's socket names as another user (nobody),
+// as a squatter would; the names stay held while the process lives.
+void squat_every_socket_name() {
+    if (seteuid(65534) != 0) _exit(4);
+    for (int n = 0; n < 16; ++n) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string name = "kronabel-0-" + std::to_string(n);
+        std::memcpy(addr.sun_path + 1, name.data(), name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0)
+            _exit(4);
+    }
+    if (seteuid(0) != 0) _exit(4);
+}
+
+// The places the user id fixes, as a machine may have them.
+struct FixedPlaces {
+    const char* name;
+    std::function<void()> setup;
+    // Whether the runtime folder and the home's cache folder may hold the lock.
+    bool runtime_used;
+    bool home_used;
+};
+
+void PrintTo(const FixedPlaces& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string home_cache() {
+    return std::string(getpwuid(getuid())->pw_dir) + "/.cache/kronabel";
+}
+
+const FixedPlaces kFixedPlaces[] = {
+    {"runtime folder and home", [] { make_runtime_folder(); }, true, true},
+    {"home alone", [] {}, false, true},
+    {"runtime folder alone: the home's lock folder is a link",
+     [] {
+         make_runtime_folder();
+         make_dir("/run/user/elsewhere", 0700);
+         if (symlink("/run/user/elsewhere", home_cache().c_str()) != 0) _exit(5);
+     },
+     true, false},
+    {"runtime folder open to others", [] { make_runtime_folder(0755); }, false, true},
+};
+
+class FixedLockPlaces : public ::testing::TestWithParam<FixedPlaces> {
+  protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+        if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
+    }
+};
+
+// Whether `instance` holds a lock in `folder`.
+bool holds(const SingleInstance& instance, const std::string& folder) {
+    const auto& f = instance.folders();
+    return std::find(f.begin(), f.end(), folder) != f.end();
+}
+
+// Whether the first start locked in exactly the fixed places it may use.
+bool used_as_allowed(const SingleInstance& first, const FixedPlaces& c) {
+    return holds(first, "/run/user/0") == c.runtime_used &&
+           holds(first, home_cache()) == c.home_used;
+}
+
+// A start in another network namespace (which has a socket of its own)
+// with another home, temporary and runtime folder still meets the first.
+TEST_P(FixedLockPlaces, AStartInAnotherNetworkAndEnvironmentMeetsTheFirst) {
+    const FixedPlaces& c = GetParam();
+    EXPECT_EXIT(
+        {
+            if (!enter_private_namespaces()) _exit(3);
+            const std::string world = give_private_folders();
+            c.setup();
+            SingleInstance first;
+            give_private_folders(world + "/other");
+            if (unshare(CLONE_NEWNET) != 0) _exit(3);
+            SingleInstance second;
+            _exit(!first.another_is_running() && used_as_allowed(first, c) &&
+                          second.another_is_running()
+                      ? 0
+                      : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Another user holding every socket name gives no second window: the
+// starts meet in the fixed places.
+TEST_P(FixedLockPlaces, EverySocketNameTakenByAnotherUserStillGivesOneWindow) {
+    const FixedPlaces& c = GetParam();
+    EXPECT_EXIT(
+        {
+            if (!enter_private_namespaces()) _exit(3);
+            const std::string world = give_private_folders();
+            c.setup();
+            squat_every_socket_name();
+            SingleInstance first;
+            give_private_folders(world + "/other");
+            SingleInstance second;
+            _exit(!first.another_is_running() && !first.unguarded() && first.socket_fd() < 0 &&
+                          used_as_allowed(first, c) && second.another_is_running()
+                      ? 0
+                      : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, FixedLockPlaces, ::testing::ValuesIn(kFixedPlaces),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
+
+// With every socket name taken and no fixed place that can hold a lock,
+// the start refuses rather than trust its environment's places alone.
+TEST(SingleInstance, NoSocketAndNoFixedPlaceIsUnguarded) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
+    EXPECT_EXIT(
+        {
+            if (!enter_private_namespaces()) _exit(3);
+            give_private_folders();
+            make_dir("/run/user/elsewhere", 0700);
+            if (symlink("/run/user/elsewhere", home_cache().c_str()) != 0) _exit(5);
+            squat_every_socket_name();
+            SingleInstance first;
+            _exit(!first.another_is_running() && first.unguarded() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A desktop session's environment names the fixed places themselves (its
+// runtime folder is /run/user/UID, its cache folder in the password
+// database's home): the start takes each lock file once and runs.
+TEST(SingleInstance, AnEnvironmentNamingTheFixedPlacesDoesNotLockAgainstItself) {
+    if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
+    EXPECT_EXIT(
+        {
+            if (!enter_private_namespaces()) _exit(3);
+            give_private_folders();
+            const std::string run = make_runtime_folder();
+            setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+            setenv("HOME", getpwuid(getuid())->pw_dir, 1);
+            SingleInstance first;
+            SingleInstance second;
+            const auto& f = first.folders();
+            const bool once = std::count(f.begin(), f.end(), run) == 1 &&
+                              std::count(f.begin(), f.end(), home_cache()) == 1;
+            _exit(!first.another_is_running() && !first.unguarded() && once &&
+                          second.another_is_running()
                       ? 0
                       : 1);
         },
