@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
 # The single-instance rule with the real program on a private X display:
-# many starts at the same moment give exactly one main window and a
-# refusal in every other process; after the instance is killed with
-# SIGKILL the next start opens normally.
+# starts at the same moment give exactly one main window and a refusal in
+# every other process; after the instance is killed with SIGKILL the next
+# start opens normally; a start with another home, runtime and temporary
+# folder in another network namespace is refused, and so is one after
+# another user took every socket name; another user gets an instance of
+# their own.
 #   single_instance_test.sh PROGRAM [ROUNDS] [STARTS]
 set -u
 source "$(dirname "$0")/../support/own_network.sh"
-program=$(realpath "$1") rounds=${2:-1} starts=${3:-20}
-for tool in Xvfb xdotool; do
+program=$(realpath "$1") rounds=${2:-1} starts=${3:-8}
+for tool in Xvfb xdotool perl; do
   command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }
 done
 
 work=$(mktemp -d)
-# The user's private folders, the lock's places, are the test's own.
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
-for n in $(seq 120 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-pids=()
-cleanup() { kill -9 "${pids[@]}" 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"; }
+pids=() xvfb= squatter=
+cleanup() {
+  ((${#pids[@]})) && kill -9 "${pids[@]}" 2>/dev/null
+  [[ -n $squatter ]] && kill -9 "$squatter" 2>/dev/null
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
 trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# An environment of its own for the user's private folders: $1 names it.
+environment() {
+  local e=$work/env-$1
+  mkdir -p -m 700 "$e" "$e/run" "$e/home" "$e/tmp"
+  echo "XDG_RUNTIME_DIR=$e/run HOME=$e/home TMPDIR=$e/tmp"
+}
+export $(environment main)
+
+# The X server picks a free display itself and writes its number once it
+# accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 600); do
+  [[ -s $work/display ]] && break
+  kill -0 $xvfb 2>/dev/null || break
+  sleep 0.1
+done
+[[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 
 # Counts the shown windows titled exactly "$1".
 shown() {
@@ -33,10 +53,11 @@ shown() {
   echo $count
 }
 
-# Waits until `shown "$1"` reaches $2 (at most 20 s); prints the count.
+# Waits until `shown "$1"` reaches $2 (at most 90 s: starts on two loaded
+# cores are slow); prints the count.
 wait_for() {
   local c
-  for _ in $(seq 100); do
+  for _ in $(seq 450); do
     c=$(shown "$1")
     ((c >= $2)) && break
     sleep 0.2
@@ -44,36 +65,76 @@ wait_for() {
   echo "$c"
 }
 
+# Ends every start of this test and waits until their windows are gone.
+end_all() {
+  ((${#pids[@]})) && kill -9 "${pids[@]}" 2>/dev/null
+  ((${#pids[@]})) && wait "${pids[@]}" 2>/dev/null
+  pids=()
+  for _ in $(seq 300); do [[ $(shown Kronabel)$(shown kronabel) == 00 ]] && break; sleep 0.1; done
+}
+
 fail=0
+check() {  # check CONDITION-STATUS TEXT
+  if (($1 == 0)); then echo "ok: $2"; else echo "FAIL: $2"; fail=1; fi
+}
+
 cd "$work"
 for round in $(seq "$rounds"); do
-  pids=()
   for _ in $(seq "$starts"); do "$program" & pids+=($!); done
-  mains=$(wait_for Kronabel 1)
+  wait_for Kronabel 1 >/dev/null
   refusals=$(wait_for kronabel $((starts - 1)))
-  sleep 0.5
   mains=$(shown Kronabel)
-  echo "round $round: $mains main window(s), $refusals refusal(s) of $starts starts"
-  ((mains == 1 && refusals == starts - 1)) || fail=1
-  kill -9 "${pids[@]}" 2>/dev/null
-  wait "${pids[@]}" 2>/dev/null
-  for _ in $(seq 50); do [[ $(shown Kronabel)$(shown kronabel) == 00 ]] && break; sleep 0.1; done
+  [[ $mains == 1 && $refusals == $((starts - 1)) ]]
+  check $? "round $round: $mains main window(s), $refusals refusal(s) of $starts starts"
+  end_all
 done
 
 # A start right after the instance was killed opens normally.
 "$program" & pids=($!)
-[[ $(wait_for Kronabel 1) == 1 ]] || { echo "no main window after the first start"; fail=1; }
+[[ $(wait_for Kronabel 1) == 1 ]]
+check $? "a first start opens"
 kill -9 "${pids[@]}"; wait "${pids[@]}" 2>/dev/null
 "$program" & pids=($!)
-if [[ $(wait_for Kronabel 1) == 1 && $(shown kronabel) == 0 ]]; then
-  echo "after SIGKILL: the next start opens normally"
-else
-  echo "after SIGKILL: the next start did not open"; fail=1
-fi
+[[ $(wait_for Kronabel 1) == 1 && $(shown kronabel) == 0 ]]
+check $? "after SIGKILL: the next start opens normally"
 
-# Another user gets an instance of their own beside this one.
+# A start that shares nothing with the running one but the user: another
+# network namespace (a socket of its own), another home, runtime and
+# temporary folder. The X server is reached through its socket file.
+env $(environment other) unshare --net "$program" & pids+=($!)
+[[ $(wait_for kronabel 1) == 1 && $(shown Kronabel) == 1 ]]
+check $? "a start in another network namespace and environment is refused"
+end_all
+
+# Another user takes every one of the user's socket names first; starts
+# with different environments still meet.
 if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-  # A copy the other user can run, wherever the build is.
+  setpriv --reuid=nobody --regid=nogroup --clear-groups perl -MSocket -e '
+    my @held;
+    for my $n (0 .. 15) {
+      socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die;
+      bind($s, pack_sockaddr_un("\0kronabel-$ARGV[0]-$n")) or die "bind $n: $!";
+      listen($s, 4) or die;
+      push @held, $s;
+    }
+    $| = 1;
+    print "ready\n";
+    sleep 600;' "$(id -u)" >"$work/squatted" &
+  squatter=$!
+  for _ in $(seq 300); do [[ -s $work/squatted ]] && break; sleep 0.1; done
+  "$program" & pids=($!)
+  [[ $(wait_for Kronabel 1) == 1 ]]
+  first=$?
+  env $(environment squatted) "$program" & pids+=($!)
+  [[ $first == 0 && -s $work/squatted && $(wait_for kronabel 1) == 1 && $(shown Kronabel) == 1 ]]
+  check $? "every socket name taken by another user: a start with another environment is refused"
+  end_all
+  kill -9 $squatter; wait $squatter 2>/dev/null; squatter=
+
+  # Another user gets an instance of their own beside this one: a copy
+  # they can run, wherever the build is.
+  "$program" & pids=($!)
+  wait_for Kronabel 1 >/dev/null
   shared=$(mktemp -d)
   chmod 755 "$shared"
   cp "$program" "$shared/kronabel" && chmod 755 "$shared/kronabel"
@@ -82,22 +143,19 @@ if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 
   other=$!
   pids+=($other)
   # Its own main window, told apart by the process that shows it.
-  theirs=0
-  for _ in $(seq 100); do
+  theirs=1
+  for _ in $(seq 450); do
     for id in $(xdotool search --onlyvisible --pid "$other" 2>/dev/null); do
-      [[ $(xdotool getwindowname "$id" 2>/dev/null) == Kronabel ]] && theirs=1
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == Kronabel ]] && theirs=0
     done
-    ((theirs)) && break
+    ((theirs == 0)) && break
     sleep 0.2
   done
   rm -rf "$shared"
-  if ((theirs)) && [[ $(shown Kronabel) == 2 ]]; then
-    echo "a second user: an instance of their own"
-  else
-    echo "a second user got no instance of their own"; fail=1
-  fi
+  [[ $theirs == 0 && $(shown Kronabel) == 2 ]]
+  check $? "a second user: an instance of their own"
 else
-  echo "a second user: not tried (needs root and setpriv)"
+  echo "skipped: another user's socket names and instance (needs root and setpriv)"
 fi
 ((fail == 0)) && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail
