@@ -22,9 +22,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     // One instance per user session.
     const SingleInstance instance;
-    if (instance.another_is_running()) {
-        MessageBoxW(nullptr, wide(text::kAlreadyRunning).c_str(),
-                    wide(text::kAlreadyRunningTitle).c_str(), MB_OK | MB_ICONERROR);
+    if (instance.another_is_running() || instance.unguarded()) {
+        MessageBoxW(
+            nullptr,
+            wide(instance.unguarded() ? text::kNoInstanceLock : text::kAlreadyRunning).c_str(),
+            wide(text::kAlreadyRunningTitle).c_str(), MB_OK | MB_ICONERROR);
         return 0;
     }
     // `kronabel.exe FOLDER` (as Explorer's クロナベルで開く starts it) opens

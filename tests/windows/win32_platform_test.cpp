@@ -4,6 +4,8 @@
 // folders, and the single-instance mutex.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -299,6 +301,27 @@ TEST(Win32SingleInstance, OneHolderPerUser) {
         EXPECT_TRUE(second.another_is_running());
     }
     EXPECT_FALSE(SingleInstance("-test").another_is_running());
+}
+
+// The mutex is named by the user's security identifier, which the token
+// gives, not by the user name, which two users can share across domains.
+TEST(Win32SingleInstance, TheMutexIsNamedByTheUsersSid) {
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    unsigned char buffer[512];
+    DWORD size = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
+    CloseHandle(token);
+    LPWSTR sid = nullptr;
+    ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid));
+    const std::wstring expected = std::wstring(L"Local\\Kronabel-") + sid + L"-sid";
+    LocalFree(sid);
+    EXPECT_EQ(instance_mutex_name("-sid"), expected);
+    SingleInstance held("-sid");
+    ASSERT_FALSE(held.another_is_running());
+    HANDLE seen = OpenMutexW(SYNCHRONIZE, FALSE, expected.c_str());
+    EXPECT_NE(seen, nullptr);
+    if (seen) CloseHandle(seen);
 }
 
 TEST(Win32Run, AWholeRunThroughTheWindowModel) {
