@@ -97,13 +97,17 @@ void FileListView::search(const QString& text) {
     typing_.start();
     const int rows = model()->rowCount();
     const int current = cursor_;
-    // A further letter of the same beginning may still fit the name under
-    // the cursor; a new beginning starts at the name after it.
-    const int from = typed_.isEmpty() ? current + 1 : std::max(current, 0);
     typed_ += text;
+    // The same letter typed again steps on to the next name that begins
+    // with it. A further letter of the same beginning may still fit the
+    // name under the cursor; a new beginning starts at the name after it.
+    const bool again =
+        typed_.size() > 1 && typed_.count(typed_.front(), Qt::CaseInsensitive) == typed_.size();
+    const QString beginning = again ? typed_.left(1) : typed_;
+    const int from = typed_.size() == text.size() || again ? current + 1 : std::max(current, 0);
     for (int i = 0; i < rows; ++i) {
         const int row = (from + i) % rows;
-        if (model()->index(row, 0).data().toString().startsWith(typed_, Qt::CaseInsensitive))
+        if (model()->index(row, 0).data().toString().startsWith(beginning, Qt::CaseInsensitive))
             return move_cursor(row);
     }
 }

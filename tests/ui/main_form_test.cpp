@@ -445,6 +445,30 @@ TEST_F(MainFormTest, ADroppedFolderOrFileOpensItsFolder) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A folder given on the command line opens as a drop does: the folder
+// list shows it as the current folder, the file list its files.
+TEST_F(MainFormTest, AFolderGivenOnTheCommandLineShowsInTheFolderList) {
+    open({"a.txt"});
+    std::filesystem::create_directories(dir / "scans");
+    dir.write("scans/s1.txt", "1");
+    auto* folders = widget<QListWidget>(ControlId::Dir1);
+    const auto current_folder = [&] {
+        const auto selected = folders->selectedItems();
+        return selected.size() == 1 ? selected.front()->text().trimmed() : QString();
+    };
+    app->open_from_command_line(dir / "scans");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(ControlId::List1), Names{"s1.txt"});
+    EXPECT_EQ(current_folder(), QStringLiteral("scans"));
+    // A file stands for its folder.
+    app->open_from_command_line(dir / "a.txt");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(ControlId::List1), Names{"a.txt"});
+    EXPECT_EQ(current_folder(),
+              QString::fromStdString(std::filesystem::path(dir.path()).filename().string()));
+    EXPECT_EQ(folders->item(folders->count() - 1)->text().trimmed(), QStringLiteral("scans"));
+}
+
 }  // namespace
 }  // namespace kronabel::testing
 
