@@ -43,9 +43,8 @@ void Application::open_from_command_line(const NativePath& path) {
         std::filesystem::is_directory(absolute, ec) || !absolute.has_parent_path()
             ? absolute
             : absolute.parent_path();
+    // The model tells the window of the drive and folder it changed.
     model_.user_opens_folder_from_outside(folder);
-    form_.control_changed(ControlId::Drive1);
-    form_.control_changed(ControlId::Dir1);
 }
 
 void Application::show() {
