@@ -1,21 +1,27 @@
 #include "win32_case_journal.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "error_numbers.h"
+#include "win32_volume.h"
 
 namespace kronabel {
 
 namespace {
 
 // The first line of every record. Fields are UTF-16 as the names are, one
-// a line: a name never holds a line break.
-constexpr std::wstring_view kHeader = L"kronabel-case-1";
-constexpr DWORD kMaxRecordBytes = 64 * 1024;
+// a line: a name never holds a line break. Then the folder, its volume's
+// serial, the number of changes, and six lines for each.
+constexpr std::wstring_view kHeader = L"kronabel-case-2";
+constexpr std::size_t kHeaderLines = 4;
+constexpr std::size_t kEntryLines = 6;
+constexpr DWORD kMaxRecordBytes = 16 * 1024 * 1024;
 
 class Handle {
   public:
@@ -55,17 +61,42 @@ std::wstring hex(std::uint64_t value) {
     return text;
 }
 
+// The whole line as a number of `base`, else none.
+std::optional<std::uint64_t> number(const std::wstring& line, int base) {
+    if (line.empty() || line.size() > 16 || line[0] == L'-' || line[0] == L'+') return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const auto value = std::stoull(line, &used, base);
+        if (used != line.size()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::vector<std::wstring> split_lines(std::wstring_view text) {
     std::vector<std::wstring> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring_view::npos;
          start = end + 1)
         lines.emplace_back(text.substr(start, end - start));
+    // Text after the last line break: a record cut short.
+    if (start != text.size()) lines.clear();
     return lines;
 }
 
-// The change a record holds, if it is whole and can be trusted.
-std::optional<CaseChange> read_record(const std::wstring& path) {
+std::wstring text_of(const CaseRecord& record) {
+    std::wstring text = std::wstring(kHeader) + L"\n" + record.folder + L"\n" + hex(record.serial) +
+                        L"\n" + std::to_wstring(record.entries.size()) + L"\n";
+    for (const auto& e : record.entries)
+        text += e.temp.native() + L"\n" + e.from.native() + L"\n" + e.to.native() + L"\n" +
+                hex(e.file.size) + L"\n" + hex(e.file.written) + L"\n" +
+                (e.index ? hex(*e.index) : L"-") + L"\n";
+    return text;
+}
+
+// The record a file holds, if it is whole and can be trusted.
+std::optional<CaseRecord> read_record(const std::wstring& path) {
     // A regular file of the journal folder, opened without following a
     // link, of a record's size.
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -83,56 +114,86 @@ std::optional<CaseChange> read_record(const std::wstring& path) {
         read != info.nFileSizeLow)
         return std::nullopt;
     const auto lines = split_lines(text);
-    if (lines.size() != 7 || lines[0] != kHeader) return std::nullopt;
-    CaseChange change;
-    change.folder = lines[1];
-    change.temp = lines[2];
-    change.from = lines[3];
-    change.to = lines[4];
-    if (!change.folder.is_absolute() || lines[1].back() != L'\\' || !plain_name(lines[2]) ||
-        !plain_name(lines[3]) || !plain_name(lines[4]))
+    if (lines.size() < kHeaderLines || lines[0] != kHeader) return std::nullopt;
+    // The folder as the system resolved it; recovery compares it with what
+    // the folder found under that path resolves to.
+    CaseRecord record;
+    record.folder = lines[1];
+    const auto serial = number(lines[2], 16);
+    const auto count = number(lines[3], 10);
+    if (!serial || *serial > 0xffffffffu || !count ||
+        lines.size() != kHeaderLines + *count * kEntryLines || record.folder.empty() ||
+        record.folder.back() != L'\\')
         return std::nullopt;
-    try {
-        std::size_t used = 0;
-        change.file.volume = static_cast<std::uint32_t>(std::stoul(lines[5], &used, 16));
-        if (used != lines[5].size()) return std::nullopt;
-        change.file.index = std::stoull(lines[6], &used, 16);
-        if (used != lines[6].size()) return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
+    record.serial = static_cast<std::uint32_t>(*serial);
+    for (std::size_t i = kHeaderLines; i < lines.size(); i += kEntryLines) {
+        CaseEntry e{lines[i], lines[i + 1], lines[i + 2], {}, {}};
+        const auto size = number(lines[i + 3], 16);
+        const auto written = number(lines[i + 4], 16);
+        if (lines[i + 5] != L"-") e.index = number(lines[i + 5], 16);
+        if (!plain_name(lines[i]) || !plain_name(lines[i + 1]) || !plain_name(lines[i + 2]) ||
+            !size || !written || (lines[i + 5] != L"-" && !e.index))
+            return std::nullopt;
+        e.file = {*size, *written};
+        record.entries.push_back(std::move(e));
     }
-    return change;
+    return record;
+}
+
+bool same_path(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether the file under `path` is the one `entry` recorded.
+bool is_recorded_file(const std::wstring& path, const CaseEntry& entry) {
+    const auto file = listed_file_of(path);
+    if (!file || !(*file == entry.file)) return false;
+    if (!entry.index) return true;
+    const auto id = file_id_of(path);
+    return id && id->index == *entry.index;
 }
 
 }  // namespace
 
-int Win32CaseJournal::begin(const CaseChange& change, NativePath& record) const {
+int Win32CaseJournal::write(const CaseRecord& record, NativePath& path) const {
     if (folder_.empty()) return kErrorPermissionDenied;
     static std::atomic<unsigned> count = 0;
-    record = folder_ / (L"case-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++count));
-    const std::wstring text = std::wstring(kHeader) + L"\n" + change.folder.native() + L"\n" +
-                              change.temp.native() + L"\n" + change.from.native() + L"\n" +
-                              change.to.native() + L"\n" + hex(change.file.volume) + L"\n" +
-                              hex(change.file.index) + L"\n";
+    path = folder_ / (L"case-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                      std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++count));
+    const std::wstring text = text_of(record);
     DWORD code = 0;
     {
-        Handle file(CreateFileW(record.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
+        Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return error_number_from_win32(GetLastError());
         const auto bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
         DWORD written = 0;
+        // One write and one flush for the whole run.
         if (!WriteFile(file.get(), text.data(), bytes, &written, nullptr) || written != bytes ||
             !FlushFileBuffers(file.get()))
             code = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
     }
     if (code == 0) return 0;
-    DeleteFileW(record.c_str());
+    DeleteFileW(path.c_str());
     return error_number_from_win32(code);
 }
 
-void Win32CaseJournal::end(const NativePath& record) {
-    DeleteFileW(record.c_str());
+void Win32CaseJournal::end(const NativePath& path) {
+    DeleteFileW(path.c_str());
+}
+
+std::wstring random_token() {
+    std::uint64_t value = 0;
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&value), sizeof value,
+                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+        // Not expected; the time and process still make a name no earlier
+        // run of this program used.
+        value = (GetTickCount64() << 20) ^ GetCurrentProcessId();
+    }
+    wchar_t text[17];
+    swprintf(text, 17, L"%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
 NativePath default_case_journal_folder() {
@@ -160,29 +221,57 @@ NativePath settle_case_change(const NativePath& folder, const NativePath& temp,
     return {};
 }
 
-void recover_case_changes(const NativePath& journal_folder) {
-    if (journal_folder.empty()) return;
+std::vector<UnprovenCase> recover_case_changes(const NativePath& journal_folder) {
+    std::vector<UnprovenCase> unproven;
+    if (journal_folder.empty()) return unproven;
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileExW((journal_folder / L"case-*").c_str(), FindExInfoBasic, &data,
                                    FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) return;
+    if (find == INVALID_HANDLE_VALUE) return unproven;
     std::vector<std::wstring> records;
-    do records.push_back((journal_folder / data.cFileName).native());
+    do records.emplace_back(data.cFileName);
     while (FindNextFileW(find, &data));
     FindClose(find);
-    for (const auto& record : records) {
-        const auto change = read_record(record);
-        if (!change || !exists(change->folder.native())) continue;
-        const std::wstring temp = change->folder.native() + change->temp.native();
-        if (exists(temp)) {
-            // Only the recorded file is moved on: another file under that
-            // name is not ours.
-            if (file_id_of(temp) != change->file) continue;
-            if (settle_case_change(change->folder, change->temp, change->from, change->to).empty())
-                continue;
+    for (const auto& name : records) {
+        const std::wstring path = (journal_folder / name).native();
+        const auto record = read_record(path);
+        if (!record) continue;
+        // Not reachable: the card is out; its record waits for its return.
+        const auto facts = folder_facts_of(record->folder);
+        if (!facts) continue;
+        UnprovenCase found{record->folder, {}};
+        bool left = false;
+        if (!same_path(facts->final_path, record->folder) || facts->serial != record->serial) {
+            // Another folder under the recorded path (another card in the
+            // slot): nothing there is touched.
+            left = true;
+            for (const auto& e : record->entries) found.names.push_back(e.temp);
+        } else {
+            for (const auto& e : record->entries) {
+                const std::wstring temp = record->folder + e.temp.native();
+                if (!exists(temp)) continue;  // done, or never begun
+                if (!is_recorded_file(temp, e)) {
+                    left = true;
+                    found.names.push_back(e.temp);
+                } else if (settle_case_change(record->folder, e.temp, e.from, e.to).empty()) {
+                    left = true;
+                }
+            }
         }
-        DeleteFileW(record.c_str());
+        const std::wstring told = (journal_folder / (L"told-" + name)).native();
+        if (!left) {
+            DeleteFileW(path.c_str());
+            DeleteFileW(told.c_str());
+        } else if (!found.names.empty() && !exists(told)) {
+            // Told once: a mark beside the record keeps it from being told
+            // at every start.
+            HANDLE mark = CreateFileW(told.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (mark != INVALID_HANDLE_VALUE) CloseHandle(mark);
+            unproven.push_back(std::move(found));
+        }
     }
+    return unproven;
 }
 
 }  // namespace kronabel

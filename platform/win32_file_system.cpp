@@ -132,8 +132,54 @@ Win32FolderRenamer::Win32FolderRenamer(NativePath folder_path, NativePath case_j
     : folder_(std::move(folder_path)),
       journal_(std::move(case_journal_folder)),
       options_(std::move(options)),
-      identity_(win32_folder_identity(folder_)) {
+      identity_(win32_folder_identity(folder_)),
+      facts_(folder_facts_of(folder_)),
+      token_(random_token()) {
     other_folder_ = !options_.listed.empty() && options_.listed != identity_;
+}
+
+namespace {
+
+bool is_case_change(const NativePath& from, const NativePath& to) {
+    return from.native() != to.native() &&
+           CompareStringOrdinal(from.c_str(), -1, to.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::optional<CaseEntry> Win32FolderRenamer::entry_for(const NativePath& from,
+                                                       const NativePath& to) {
+    const std::wstring path = folder_.native() + from.native();
+    const auto file = listed_file_of(path);
+    if (!file) return std::nullopt;
+    CaseEntry entry{L".kronabel-" + token_ + L"-" + std::to_wstring(++temps_), from, to, *file, {}};
+    // A file ID is evidence only where the volume keeps it for good.
+    if (facts_ && facts_->keeps_file_ids) {
+        const auto id = file_id_of(path);
+        if (!id) return std::nullopt;
+        entry.index = id->index;
+    }
+    return entry;
+}
+
+int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) {
+    if (other_folder_) return 0;  // every rename fails
+    CaseRecord record;
+    for (const auto& [from, to] : plan) {
+        if (!is_case_change(from, to)) continue;
+        // A file that is not there fails its rename.
+        if (auto entry = entry_for(from, to)) record.entries.push_back(std::move(*entry));
+    }
+    if (record.entries.empty()) return 0;
+    if (!facts_) return kErrorPathNotFound;
+    record.folder = facts_->final_path;
+    record.serial = facts_->serial;
+    if (const int refused = journal_.write(record, record_)) {
+        record_.clear();
+        return refused;
+    }
+    for (auto& entry : record.entries) planned_.emplace(entry.from.native(), std::move(entry));
+    return 0;
 }
 
 int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
@@ -153,13 +199,26 @@ int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
     }
     if (from.native() == to.native()) return 0;
     int error = 0;
-    if (CompareStringOrdinal(from.c_str(), -1, to.c_str(), -1, TRUE) == CSTR_EQUAL)
-        error = change_case(from, to);
+    if (is_case_change(from, to)) error = change_case(from, to);
     // Without MOVEFILE_REPLACE_EXISTING an existing target is an error.
     else if (!MoveFileExW(old_path.c_str(), (folder_.native() + to.native()).c_str(), 0))
         error = error_number_from_win32(GetLastError());
-    if (error == 0 && options_.renamed) (*options_.renamed)[to.native()] = *file;
+    if (error == 0) {
+        if (options_.renamed) (*options_.renamed)[to.native()] = *file;
+        renamed_.push_back(to);
+    }
     return error;
+}
+
+void Win32FolderRenamer::make_durable() {
+    flush_volume_of(folder_, renamed_);
+    // The renames are on the medium: the record has done its work, unless
+    // a file it names is still under its temporary name.
+    if (!record_.empty() && !record_needed_) {
+        Win32CaseJournal::end(record_);
+        record_.clear();
+        planned_.clear();
+    }
 }
 
 // A change of case only goes through a fresh temporary name, so that the
@@ -169,33 +228,42 @@ int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
 // a visible free name, never stays hidden under the temporary one.
 int Win32FolderRenamer::change_case(const NativePath& from, const NativePath& to) {
     const std::wstring old_path = folder_.native() + from.native();
-    const auto file = file_id_of(old_path);
-    if (!file) return error_number_from_win32(GetLastError());
-    NativePath temp;
-    for (unsigned n = 1;
-         temp.empty() ||
-         GetFileAttributesW((folder_.native() + temp.native()).c_str()) != INVALID_FILE_ATTRIBUTES;
-         ++n)
-        temp = L".kronabel-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n);
-    NativePath record;
-    if (const int refused = journal_.begin({folder_, temp, from, to, *file}, record))
-        return refused;
-    const std::wstring temp_path = folder_.native() + temp.native();
+    std::optional<CaseEntry> entry;
+    NativePath own_record;
+    if (const auto it = planned_.find(from.native()); it != planned_.end() && it->second.to == to) {
+        entry = it->second;
+    } else {
+        // Not in the run's plan: a record of its own, before the move.
+        entry = entry_for(from, to);
+        if (!entry) return kErrorFileNotFound;
+        if (!facts_) return kErrorPathNotFound;
+        if (const int refused =
+                journal_.write({facts_->final_path, facts_->serial, {*entry}}, own_record))
+            return refused;
+    }
+    const std::wstring temp_path = folder_.native() + entry->temp.native();
+    const auto finished = [&](bool file_left) {
+        if (!own_record.empty()) {
+            if (!file_left) Win32CaseJournal::end(own_record);
+        } else if (file_left) {
+            record_needed_ = true;
+        }
+    };
     if (!MoveFileExW(old_path.c_str(), temp_path.c_str(), 0)) {
         const DWORD code = GetLastError();
-        Win32CaseJournal::end(record);
+        finished(false);
         return error_number_from_win32(code);
     }
     if (options_.between_moves) options_.between_moves();
     if (MoveFileExW(temp_path.c_str(), (folder_.native() + to.native()).c_str(), 0)) {
-        Win32CaseJournal::end(record);
+        finished(false);
         return 0;
     }
     const DWORD code = GetLastError();
-    const NativePath landed = settle_case_change(folder_, temp, from, from);
+    const NativePath landed = settle_case_change(folder_, entry->temp, from, from);
     // Where no name took the file, the record stays for the next start.
-    if (!landed.empty()) Win32CaseJournal::end(record);
-    if (landed != from) set_aside_ = landed.empty() ? temp : landed;
+    finished(landed.empty());
+    if (landed != from) set_aside_ = landed.empty() ? entry->temp : landed;
     return error_number_from_win32(code);
 }
 

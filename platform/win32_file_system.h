@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "core/file_system.h"
 #include "file_pattern.h"
 #include "folders.h"
 #include "win32_case_journal.h"
 #include "win32_file_identity.h"
+#include "win32_volume.h"
 
 namespace kronabel {
 
@@ -56,26 +59,43 @@ struct Win32RenameOptions {
     std::function<void()> between_moves = {};
 };
 
-// A change of case only is recorded in the journal folder before the file
-// leaves its name. `between_moves` runs while the file is under its
+// A change of case only takes two moves; the run's changes of case are
+// recorded in the journal folder, in one record flushed once, before the
+// first file leaves its name (a change the plan did not name gets a
+// record of its own). `between_moves` runs while the file is under its
 // temporary name (a test kills the program there).
 class Win32FolderRenamer final : public FolderRenamer {
   public:
     Win32FolderRenamer(NativePath folder_path, NativePath case_journal_folder,
                        Win32RenameOptions options = {});
+    int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) override;
     int rename(const NativePath& from, const NativePath& to) override;
+    // Flushes the folder's volume, then drops the run's record.
+    void make_durable() override;
     NativePath set_aside() const override { return set_aside_; }
     std::string identity() const override { return identity_; }
 
   private:
     int change_case(const NativePath& from, const NativePath& to);
+    // The recorded change of `from` to `to` under the run's next
+    // temporary name; none where the file cannot be read.
+    std::optional<CaseEntry> entry_for(const NativePath& from, const NativePath& to);
 
     NativePath folder_;
     Win32CaseJournal journal_;
     Win32RenameOptions options_;
     std::string identity_;
+    std::optional<Win32FolderFacts> facts_;
     bool other_folder_ = false;
     NativePath set_aside_;
+    std::wstring token_;
+    unsigned temps_ = 0;
+    // The run's record and the temporary name of each change it holds.
+    NativePath record_;
+    std::map<std::wstring, CaseEntry> planned_;
+    // A file the record names is left under its temporary name.
+    bool record_needed_ = false;
+    std::vector<NativePath> renamed_;
 };
 
 }  // namespace kronabel

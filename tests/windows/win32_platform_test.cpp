@@ -7,14 +7,18 @@
 // After windows.h, which it needs.
 #include <sddl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/error_numbers.h"
 #include "platform/single_instance.h"
 #include "platform/win32_drives.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_volume.h"
 #include "support/fakes.h"
 
 namespace kronabel::testing {
@@ -44,6 +48,13 @@ class Folder {
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // A file of UTF-16 text, as UTF-8.
+    std::string read_utf16(const std::string& name) const {
+        const std::string bytes = read(name);
+        std::wstring text(bytes.size() / 2, L'\0');
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        return display_name(NativePath(text));
     }
     Names names() const {
         Names out;
@@ -142,7 +153,19 @@ TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
     ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal, MAX_PATH));
     Win32FolderRenamer renamer(std::wstring(folder) + L"\\", journal,
                                {.between_moves = [] { TerminateProcess(GetCurrentProcess(), 9); }});
+    ASSERT_EQ(renamer.prepare({{L"photo.jpg", L"PHOTO.JPG"}}), 0);
     renamer.rename(L"photo.jpg", L"PHOTO.JPG");
+}
+
+// Whether `name` is a temporary name of a run: ".kronabel-", 16
+// hexadecimal digits of the run's token, "-" and a number.
+bool is_token_name(const std::string& name) {
+    const std::string prefix = ".kronabel-";
+    if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 18) return false;
+    const std::string token = name.substr(prefix.size(), 16);
+    return token.find_first_not_of("0123456789abcdef") == std::string::npos &&
+           name[prefix.size() + 16] == '-' &&
+           name.find_first_not_of("0123456789", prefix.size() + 17) == std::string::npos;
 }
 
 TEST(Win32CaseChange, AProgramKilledBetweenTheMovesLeavesNoTemporaryNameAfterTheNextStart) {
@@ -169,9 +192,9 @@ TEST(Win32CaseChange, AProgramKilledBetweenTheMovesLeavesNoTemporaryNameAfterThe
     // Killed with the file under its temporary name, the record on disk.
     const Names left = dir.names();
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].rfind(".kronabel-", 0), 0u) << left[0];
+    EXPECT_TRUE(is_token_name(left[0])) << left[0];
     EXPECT_EQ(journal.names().size(), 1u);
-    recover_case_changes(journal.path());
+    EXPECT_TRUE(recover_case_changes(journal.path()).empty());
     EXPECT_EQ(dir.names(), Names{"PHOTO.JPG"});
     EXPECT_EQ(dir.read("PHOTO.JPG"), "P");
     EXPECT_TRUE(journal.names().empty());
@@ -195,61 +218,131 @@ TEST(Win32CaseChange, TakenNamesSendTheFileToAVisibleFreeName) {
     EXPECT_EQ(dir.read("photo (1).jpg"), "P");
 }
 
-TEST(Win32CaseChange, RecoveryActsOnlyOnRecordsItCanTrust) {
+// A run's changes of case are written down once, in one record, before
+// its first file leaves its name; the record holds each file's size and
+// time, and its ID only where the volume keeps IDs; once the renames are
+// made durable it is gone.
+TEST(Win32CaseChange, OneRecordForTheRunBeforeItsFirstMove) {
+    Folder dir, journal;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) dir.write(name, name);
+    std::vector<std::size_t> records_seen;
+    Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path(), {.between_moves = [&] {
+                                   records_seen.push_back(journal.names().size());
+                               }});
+    const std::vector<std::pair<NativePath, NativePath>> plan = {
+        {L"a.jpg", L"A.JPG"}, {L"b.jpg", L"x.jpg"}, {L"c.jpg", L"C.jpg"}, {L"d.jpg", L"D.JPG"}};
+    ASSERT_EQ(renamer.prepare(plan), 0);
+    ASSERT_EQ(journal.names().size(), 1u);
+    const std::string text = journal.read_utf16(journal.names()[0]);
+    const auto facts = folder_facts_of(dir.path().native() + L"\\");
+    ASSERT_TRUE(facts);
+    // Three changes of case, six lines each, after four lines of header.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 3 * 6) << text;
+    EXPECT_NE(text.find(display_name(NativePath(facts->final_path)) + "\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("\n-\n") != std::string::npos, !facts->keeps_file_ids) << text;
+    for (const auto& [from, to] : plan) EXPECT_EQ(renamer.rename(from, to), 0);
+    EXPECT_EQ(records_seen, (std::vector<std::size_t>{1, 1, 1}));
+    EXPECT_EQ(dir.names(), (Names{"A.JPG", "C.jpg", "D.JPG", "x.jpg"}));
+    renamer.make_durable();
+    EXPECT_TRUE(journal.names().empty());
+    // A plan without a change of case writes nothing.
+    Win32FolderRenamer plain(dir.path().native() + L"\\", journal.path());
+    ASSERT_EQ(plain.prepare({{L"x.jpg", L"y.jpg"}}), 0);
+    EXPECT_TRUE(journal.names().empty());
+}
+
+TEST(Win32CaseChange, RecoveryActsOnlyOnWhatItCanProve) {
+    const NativePath temp = L".kronabel-0123456789abcdef-1";
     struct Case {
         const char* what;
-        bool recorded_file;   // the temporary name holds the recorded file
-        Names taken;          // names other files hold
-        const wchar_t* from;  // the record's old name
-        bool folder_gone;
+        std::function<void(CaseRecord&)> change;  // what differs from the record
+        Names taken;                              // names other files hold
         Names after;
         bool record_kept;
+        bool told;
     };
     const std::vector<Case> cases = {
-        {"on to the new name", true, {}, L"a.jpg", false, {"A.JPG"}, false},
+        {"on to the new name", {}, {}, {"A.JPG"}, false, false},
         // The new spelling taken is the old one taken too, on a file system
         // that ignores case.
-        {"to a free name", true, {"A.JPG"}, L"a.jpg", false, {"A.JPG", "a (1).jpg"}, false},
+        {"to a free name", {}, {"A.JPG"}, {"A.JPG", "a (1).jpg"}, false, false},
         {"to the next free name",
-         true,
-         {"A.JPG", "a (1).jpg"},
-         L"a.jpg",
-         false,
-         {"A.JPG", "a (1).jpg", "a (2).jpg"},
-         false},
-        {"another file under the temporary name",
-         false,
          {},
-         L"a.jpg",
+         {"A.JPG", "a (1).jpg"},
+         {"A.JPG", "a (1).jpg", "a (2).jpg"},
          false,
-         {".kronabel-1-1"},
+         false},
+        {"another size under the temporary name",
+         [](CaseRecord& r) { ++r.entries[0].file.size; },
+         {},
+         {display_name(temp)},
+         true,
          true},
-        {"a name that leaves its folder", true, {}, L"..\\a.jpg", false, {".kronabel-1-1"}, true},
-        {"the card taken out", true, {}, L"a.jpg", true, {".kronabel-1-1"}, true},
+        {"another time under the temporary name",
+         [](CaseRecord& r) { r.entries[0].file.written += 20000000; },
+         {},
+         {display_name(temp)},
+         true,
+         true},
+        {"another file ID under the temporary name",
+         [](CaseRecord& r) { r.entries[0].index = 12345; },
+         {},
+         {display_name(temp)},
+         true,
+         true},
+        {"another volume under the folder's path",
+         [](CaseRecord& r) { ++r.serial; },
+         {},
+         {display_name(temp)},
+         true,
+         true},
+        {"a name that leaves its folder",
+         [](CaseRecord& r) { r.entries[0].from = L"..\\a.jpg"; },
+         {},
+         {display_name(temp)},
+         true,
+         false},
+        {"the card taken out",
+         [](CaseRecord& r) { r.folder += L"gone\\"; },
+         {},
+         {display_name(temp)},
+         true,
+         false},
     };
     for (const auto& c : cases) {
         Folder dir, journal;
-        dir.write(".kronabel-1-1", "P");
+        dir.write(display_name(temp), "P");
         for (const auto& name : c.taken) dir.write(name, "other");
-        auto id = *file_id_of(dir.path() / L".kronabel-1-1");
-        if (!c.recorded_file) ++id.index;
-        NativePath folder = dir.path().native() + L"\\";
-        if (c.folder_gone) folder = dir.path().native() + L"\\gone\\";
-        NativePath record;
-        ASSERT_EQ(Win32CaseJournal(journal.path())
-                      .begin({folder, L".kronabel-1-1", c.from, L"A.JPG", id}, record),
-                  0);
-        recover_case_changes(journal.path());
+        const auto facts = folder_facts_of(dir.path().native() + L"\\");
+        ASSERT_TRUE(facts);
+        CaseRecord record{facts->final_path,
+                          facts->serial,
+                          {{temp, L"a.jpg", L"A.JPG", *listed_file_of(dir.path() / temp), {}}}};
+        if (c.change) c.change(record);
+        NativePath path;
+        ASSERT_EQ(Win32CaseJournal(journal.path()).write(record, path), 0);
+        const auto unproven = recover_case_changes(journal.path());
         EXPECT_EQ(dir.names(), c.after) << c.what;
-        EXPECT_EQ(journal.names().size(), c.record_kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(Win32CaseJournal(journal.path()).folder(), journal.path());
+        EXPECT_EQ(fs::exists(path), c.record_kept) << c.what;
+        ASSERT_EQ(unproven.size(), c.told ? 1u : 0u) << c.what;
+        if (c.told) {
+            EXPECT_EQ(unproven[0].names, std::vector<NativePath>{temp}) << c.what;
+            EXPECT_EQ(unproven[0].folder, NativePath(record.folder)) << c.what;
+        }
+        // Told once, not at every start.
+        EXPECT_TRUE(recover_case_changes(journal.path()).empty()) << c.what;
+        EXPECT_EQ(fs::exists(path), c.record_kept) << c.what;
     }
     // A record whose temporary name is gone (the change finished, or never
     // began) is simply removed.
     Folder dir, journal;
-    NativePath record;
+    const auto facts = folder_facts_of(dir.path().native() + L"\\");
+    NativePath path;
     Win32CaseJournal(journal.path())
-        .begin({dir.path().native() + L"\\", L".kronabel-1-1", L"a.jpg", L"A.JPG", {}}, record);
-    recover_case_changes(journal.path());
+        .write({facts->final_path, facts->serial, {{temp, L"a.jpg", L"A.JPG", {}, {}}}}, path);
+    EXPECT_TRUE(recover_case_changes(journal.path()).empty());
     EXPECT_TRUE(journal.names().empty());
 }
 
