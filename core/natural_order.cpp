@@ -102,28 +102,29 @@ std::string natural_key(std::string_view name) {
     return key;
 }
 
+KeyPrefix natural_key_prefix(std::string_view name) {
+    std::uint64_t word[2] = {0, 0};
+    std::size_t n = 0;
+    write_key(name, [&](char c) {
+        word[n / 8] |= std::uint64_t{static_cast<unsigned char>(c)} << (56 - 8 * (n % 8));
+        return ++n < 16;
+    });
+    return {word[0], word[1]};
+}
+
 void natural_sort(std::vector<std::string>& names) {
-    // The first 16 bytes of each name's key, as two big-endian numbers,
-    // decide most comparisons without touching the strings; equal ones
-    // are compared in full.
+    // The prefix of each name's key decides most comparisons without
+    // touching the strings; equal ones are compared in full.
     struct Entry {
-        std::uint64_t high, low;
+        KeyPrefix prefix;
         std::uint32_t index;
     };
     std::vector<Entry> entries;
     entries.reserve(names.size());
-    for (const auto& name : names) {
-        std::uint64_t word[2] = {0, 0};
-        std::size_t n = 0;
-        write_key(name, [&](char c) {
-            word[n / 8] |= std::uint64_t{static_cast<unsigned char>(c)} << (56 - 8 * (n % 8));
-            return ++n < 16;
-        });
-        entries.push_back({word[0], word[1], static_cast<std::uint32_t>(entries.size())});
-    }
+    for (const auto& name : names)
+        entries.push_back({natural_key_prefix(name), static_cast<std::uint32_t>(entries.size())});
     std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
         return natural_less(names[a.index], names[b.index]);
     });
     std::vector<std::string> sorted;
