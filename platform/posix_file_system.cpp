@@ -8,10 +8,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/natural_order.h"
 #include "fat_names.h"
 #include "file_pattern.h"
+#include "folder_listing.h"
 #include "folders.h"
 #include "posix_drives.h"
 #include "posix_folder_renamer.h"
@@ -20,49 +22,22 @@ namespace kronabel {
 
 namespace {
 
-enum class Kind { File, Folder, Other };
-
-// What a directory entry is, following symbolic links; asks the file
-// system only where the entry's type does not say, or where the file's
-// identity is wanted.
-Kind kind_of(int dir_fd, const dirent& entry, FileIdentity* identity) {
-    if (!identity) {
-        if (entry.d_type == DT_REG) return Kind::File;
-        if (entry.d_type == DT_DIR) return Kind::Folder;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::Other;
-    }
-    struct stat st {};
-    if (fstatat(dir_fd, entry.d_name, &st, 0) != 0) return Kind::Other;
-    if (identity) *identity = FileIdentity::of(st);
-    if (S_ISREG(st.st_mode)) return Kind::File;
-    if (S_ISDIR(st.st_mode)) return Kind::Folder;
-    return Kind::Other;
-}
-
-// What a listing of files tells beside the names: which folder it was,
-// and the identity of each file.
-struct Listed {
-    std::optional<FolderIdentity> folder;
-    FileIdentities files;
-};
-
-// Lists the visible entries of `folder` of one kind, in natural order.
-template <typename Accept>
-std::vector<NativePath> list_entries(const NativePath& folder, Kind wanted, Accept accept,
-                                     Listed* listed = nullptr) {
+// Lists the visible subfolders of `folder` (links followed), in natural
+// order; asks the file system only where the entry's type does not say.
+std::vector<NativePath> subfolders_of(const NativePath& folder) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return {};
     const int fd = dirfd(dir);
-    struct stat st {};
-    if (listed && fstat(fd, &st) == 0) listed->folder = FolderIdentity{st.st_dev, st.st_ino};
-    FileIdentity identity;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name.empty() || name[0] == '.' || !accept(name)) continue;
-        if (kind_of(fd, *entry, listed ? &identity : nullptr) != wanted) continue;
+        if (name.empty() || name[0] == '.') continue;
+        if (entry->d_type != DT_DIR) {
+            if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+            struct stat st {};
+            if (fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+        }
         names.emplace_back(name);
-        if (listed) listed->files.emplace(name, identity);
     }
     closedir(dir);
     natural_sort(names);
@@ -105,17 +80,18 @@ bool on_fat(const NativePath& folder) {
 std::vector<NativePath> PosixFileSystem::list_files(const NativePath& folder,
                                                     const std::string& pattern) {
     listed_ = folder.lexically_normal();
-    Listed listed;
-    auto names = list_entries(
-        folder, Kind::File, [&](std::string_view name) { return matches_pattern(name, pattern); },
-        &listed);
-    listed_identity_ = listed.folder;
-    listed_files_ = std::make_shared<const FileIdentities>(std::move(listed.files));
-    return names;
+    FolderListing listing = list_folder_files(
+        folder, [&](std::string_view name) { return matches_pattern(name, pattern); });
+    listed_identity_ = listing.folder;
+    // The previous listing is freed on a thread of its own: a large one
+    // takes a while, and nothing waits for it.
+    release_.release(std::exchange(listed_files_,
+                                   std::make_shared<const ListedFiles>(std::move(listing.files))));
+    return std::move(listing.names);
 }
 
 std::vector<NativePath> list_subfolders(const NativePath& folder) {
-    return list_entries(folder, Kind::Folder, [](std::string_view) { return true; });
+    return subfolders_of(folder);
 }
 
 bool PosixFileSystem::refuses_name(const NativePath& folder, const NativePath& name) {
@@ -152,9 +128,10 @@ std::unique_ptr<FolderRenamer> PosixFileSystem::reopen_for_renaming(const Native
     const auto listed = PosixFolderRenamer::parse_identity(identity);
     // Only the files as the last run left them in that folder are renamed
     // back.
-    auto expected = identity == run_folder_ && run_files_
-                        ? std::shared_ptr<const FileIdentities>(run_files_)
-                        : std::make_shared<const FileIdentities>();
+    auto expected = std::make_shared<const ListedFiles>(
+        identity == run_folder_ && run_files_
+            ? ListedFiles::sorted({run_files_->begin(), run_files_->end()})
+            : ListedFiles());
     return std::make_unique<PosixFolderRenamer>(
         folder_path,
         PosixFolderRenamer::Options{journal_folder_, listed ? *listed : FolderIdentity{0, 0},

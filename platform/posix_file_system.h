@@ -7,6 +7,7 @@
 #include "core/file_system.h"
 #include "file_pattern.h"
 #include "folders.h"
+#include "listed_files.h"
 #include "posix_folder_renamer.h"
 
 namespace kronabel {
@@ -41,7 +42,8 @@ class PosixFileSystem final : public FileSystem {
     long name_max_ = 255;
     NativePath listed_;
     std::optional<FolderIdentity> listed_identity_;
-    std::shared_ptr<const FileIdentities> listed_files_;
+    std::shared_ptr<const ListedFiles> listed_files_;
+    ListingRelease release_;
     // The files of the last run under their new names, by its folder.
     std::string run_folder_;
     std::shared_ptr<FileIdentities> run_files_;

@@ -255,8 +255,8 @@ int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
     if (!S_ISREG(st.st_mode)) return kErrorFileNotFound;
     const FileIdentity file = FileIdentity::of(st);
     if (expected_) {
-        const auto it = expected_->find(from.native());
-        if (it == expected_->end() || !(it->second == file)) return kErrorFileNotFound;
+        const FileIdentity* listed = expected_->find(from.native());
+        if (!listed || !(*listed == file)) return kErrorFileNotFound;
     }
     if (from.native() == to.native()) return 0;
     int err = move(from.c_str(), to.c_str());

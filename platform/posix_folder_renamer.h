@@ -9,6 +9,7 @@
 
 #include "core/file_system.h"
 #include "file_identity.h"
+#include "listed_files.h"
 #include "rename_journal.h"
 
 namespace kronabel {
@@ -40,7 +41,7 @@ class PosixFolderRenamer final : public FolderRenamer {
         // When given, a name is renamed only while its file still has the
         // identity found here, and a name not found here is not renamed (a
         // card swapped in the reader has other files).
-        std::shared_ptr<const FileIdentities> expected;
+        std::shared_ptr<const ListedFiles> expected;
         // Filled with the identity of each file under its new name.
         std::shared_ptr<FileIdentities> renamed;
     };
@@ -86,7 +87,7 @@ class PosixFolderRenamer final : public FolderRenamer {
     int open_error_ = 0;  // the run-time error number when the folder is not usable
     std::string folder_;
     RenameJournal journal_;
-    std::shared_ptr<const FileIdentities> expected_;
+    std::shared_ptr<const ListedFiles> expected_;
     std::shared_ptr<FileIdentities> renamed_;
     bool in_case_only_ = false;  // moves are stages of a case-only rename
     bool best_effort_ = false;   // putting a file back: journal errors do not stop it

@@ -1,9 +1,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
+#include "platform/error_numbers.h"
+#include "platform/folder_listing.h"
+#include "platform/listed_files.h"
 #include "platform/posix_file_system.h"
 #include "support/temp_folder.h"
+
+#include <set>
+
+#include "core/natural_order.h"
 
 namespace kronabel::testing {
 namespace {
@@ -54,6 +62,72 @@ TEST(FileList, ListsAFolderOf100000Files) {
     EXPECT_EQ(names.front(), "f1.jpg");
     EXPECT_EQ(names[1], "f3.jpg");
     EXPECT_EQ(names.back(), "f99999.jpg");
+}
+
+// Runs `work` on the processors of `cpus` only (empty: on every one this
+// process may use), and on all of them again afterwards.
+void on_processors(const std::vector<int>& cpus, const std::function<void()>& work) {
+    cpu_set_t all, some;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&some);
+    for (const int c : cpus)
+        if (CPU_ISSET(c, &all)) CPU_SET(c, &some);
+    if (!cpus.empty() && CPU_COUNT(&some) > 0) sched_setaffinity(0, sizeof some, &some);
+    work();
+    sched_setaffinity(0, sizeof all, &all);
+}
+
+// Many more files than one thread asks about, so that the listing's
+// threads share them: each listed name keeps the identity of its own
+// file. A file put in a listed name's place since is not renamed, every
+// other one is, on one processor and on all of them.
+TEST(FileList, EachListedNameKeepsItsOwnFilesIdentity) {
+    for (const auto& cpus : {std::vector<int>{0}, std::vector<int>{}}) {
+        SCOPED_TRACE(cpus.empty() ? "every processor" : "one processor");
+        TempFolder dir;
+        const int count = 5000;
+        for (int i = 0; i < count; ++i)
+            dir.write("IMG_" + std::to_string(i) + ".JPG",
+                      std::string(static_cast<std::size_t>(i % 7), 'x'));
+        dir.write("other.txt", "");
+        PosixFileSystem fs;
+        std::vector<NativePath> names;
+        on_processors(cpus, [&] { names = fs.list_files(dir.path(), "*.JPG"); });
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i + 1 < names.size(); ++i)
+            ASSERT_TRUE(natural_less(names[i].native(), names[i + 1].native())) << names[i];
+        const std::set<std::string> replaced = {"IMG_0.JPG", "IMG_2500.JPG", "IMG_4999.JPG"};
+        for (const auto& name : replaced) {
+            std::filesystem::remove(dir / name);
+            dir.write(name, "");  // a new file, in the size it may have had
+        }
+        const auto renamer = fs.open_for_renaming(with_trailing_separator(dir.path()));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const int error = renamer->rename(names[i], "n" + std::to_string(i));
+            EXPECT_EQ(error, replaced.count(names[i].native()) ? kErrorFileNotFound : 0)
+                << names[i];
+        }
+    }
+}
+
+TEST(ListedFiles, FindsEachNameItListsAndNoOther) {
+    const std::vector<std::string> names = {
+        "a1", "A1", "a01",        "a1 ",       "a10",          "a2",      "b",
+        "B",  "ｂ", "写真１.jpg", "写真1.jpg", "写真１０.jpg", "caf\xE9", ""};
+    std::vector<std::pair<std::string, FileIdentity>> files;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+        files.push_back({names[i], FileIdentity{1, i + 1, 0, 0, 0}});
+    const ListedFiles listed = ListedFiles::sorted(files);
+    ASSERT_EQ(listed.size(), files.size());
+    for (std::size_t i = 0; i + 1 < listed.size(); ++i)
+        EXPECT_TRUE(natural_less(listed.name(i), listed.name(i + 1))) << listed.name(i);
+    for (const auto& [name, identity] : files) {
+        const FileIdentity* found = listed.find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->inode, identity.inode) << name;
+    }
+    for (const char* absent : {"", "a", "a001", "a3", "c", "写真2.jpg", "zzz"})
+        EXPECT_EQ(listed.find(absent), nullptr) << absent;
 }
 
 TEST(FolderList, VisibleSubfoldersInNaturalOrder) {
