@@ -41,7 +41,11 @@ class Folder {
     }
     // Creates empty files named by `name(i)` for i in [0, count).
     void fill(int count, const std::function<std::string(int)>& name) const {
-        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        fill_at(path_, count, name);
+    }
+    static void fill_at(const std::string& folder, int count,
+                        const std::function<std::string(int)>& name) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         for (int i = 0; i < count; ++i)
             close(openat(fd, name(i).c_str(), O_CREAT | O_WRONLY, 0600));
         close(fd);
