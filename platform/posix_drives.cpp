@@ -1,11 +1,15 @@
 #include "posix_drives.h"
 
+#include <blkid/blkid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -56,12 +60,59 @@ bool user_location(std::string_view point) {
     return false;
 }
 
+// udev writes bytes of a label that a file name cannot hold as \xHH.
+std::string unescape_udev(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "\\x") == 0 && i + 3 < name.size() &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 3]))) {
+            out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+            continue;
+        }
+        out += name[i];
+    }
+    return out;
+}
+
+std::string superblock_label(const std::string& device) {
+    blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
+    if (!probe) return {};
+    std::string label;
+    blkid_probe_enable_superblocks(probe, 1);
+    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
+    const char* value = nullptr;
+    std::size_t length = 0;
+    if (blkid_do_safeprobe(probe) == 0 &&
+        blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
+        label.assign(value, strnlen(value, length));
+    blkid_free_probe(probe);
+    return label;
+}
+
+// A label for a mount whose source is a device or an image; none for
+// other sources (a FUSE program's name, a server's share).
 std::string label_of(const Mount& m) {
-    const auto slash = m.source.find_last_of('/');
-    return slash == std::string::npos ? m.source : m.source.substr(slash + 1);
+    if (m.source.empty() || m.source[0] != '/') return {};
+    return volume_label(m.source);
 }
 
 }  // namespace
+
+std::string volume_label(const std::string& device, const std::string& by_label) {
+    std::error_code ec;
+    const auto target = std::filesystem::canonical(device, ec);
+    if (ec) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(by_label, ec)) {
+        std::error_code link_ec;
+        if (std::filesystem::canonical(entry.path(), link_ec) == target && !link_ec)
+            return unescape_udev(entry.path().filename().native());
+    }
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0 || !(S_ISBLK(st.st_mode) || S_ISREG(st.st_mode))) return {};
+    return superblock_label(target.native());
+}
 
 std::vector<Mount> parse_mountinfo(const std::string& text) {
     std::vector<Mount> mounts;

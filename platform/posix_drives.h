@@ -17,6 +17,13 @@ struct Mount {
 // The mounts listed in a /proc/self/mountinfo text.
 std::vector<Mount> parse_mountinfo(const std::string& text);
 
+// The volume label of the file system on `device` (a path under /dev, or
+// an image file): udev's name for it in `by_label` where one points at the
+// device, else what the device's superblock says; empty when it has none
+// or cannot be read.
+std::string volume_label(const std::string& device,
+                         const std::string& by_label = "/dev/disk/by-label");
+
 // The drives a user would pick among `mounts`: the root first, then real
 // file systems under /home, /media, /run/media and /mnt, and the mount that
 // holds `start_folder`.

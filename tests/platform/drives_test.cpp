@@ -43,6 +43,32 @@ TEST(Drives, OffersTheVolumesAUserWouldPick) {
               (Roots{"/", "/home", "/media/user/SD CARD", "/mnt/share", "/tmp"}));
 }
 
+// A volume's label: udev's link where one names the device (with the
+// bytes it escapes), else the file system's own, read from the device; a
+// device with no file system, or none there, has none.
+TEST(Drives, AVolumeIsNamedByItsLabel) {
+    TempFolder dir;
+    const std::string links = dir / "by-label";
+    std::filesystem::create_directory(links);
+    dir.write("named", "");
+    dir.write("other", "");
+    std::filesystem::create_symlink("../other", links + "/OTHER");
+    std::filesystem::create_symlink("../named", links + "/SD\\x20CARD\\x2fA");
+    EXPECT_EQ(volume_label(dir / "named", links), "SD CARD/A");
+    EXPECT_EQ(volume_label(dir / "missing", links), "");
+
+    dir.write("blank.img", std::string(1 << 20, '\0'));
+    EXPECT_EQ(volume_label(dir / "blank.img", links), "");
+    if (!have_program("mkfs.vfat")) GTEST_SKIP() << "no mkfs.vfat";
+    const std::string image = dir / "card.img";
+    ASSERT_EQ(std::system(("truncate -s 4M " + image + " && mkfs.vfat -n KRONACARD " + image +
+                           " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    EXPECT_EQ(volume_label(image, links), "KRONACARD");
+    EXPECT_EQ(volume_label(image, dir / "no-such-folder"), "KRONACARD");
+}
+
 TEST(Drives, EachDriveKeepsItsOwnCurrentFolder) {
     PosixDrives drives({{"/", "/"}, {"/home", "home"}, {"/media/card", "card"}}, "/home/u/pics");
     EXPECT_EQ(drives.current_drive().root, "/home");
