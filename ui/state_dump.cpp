@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "drive_box.h"
 #include "layout/main_layout.h"
 #include "main_form.h"
 #include "name_tip.h"
@@ -80,8 +81,9 @@ void rows(Writer& out, const QString& name, const QAbstractItemView* view) {
     }
 }
 
-// Whether a drop-down's closed box shows its whole text.
-bool text_fits(const QComboBox* box) {
+// What a drop-down's closed box shows, whether that fits its text field
+// ("1" or "0"), that text's width and the field's width.
+std::pair<QString, QString> closed_box(const QComboBox* box) {
     QStyleOptionComboBox option;
     option.initFrom(box);
     option.editable = box->isEditable();
@@ -89,7 +91,13 @@ bool text_fits(const QComboBox* box) {
     option.subControls = QStyle::SC_All;
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                      QStyle::SC_ComboBoxEditField, box);
-    return box->fontMetrics().horizontalAdvance(box->currentText()) <= field.width();
+    const auto* drives = qobject_cast<const DriveBox*>(box);
+    const QString shown = drives ? drives->closed_text() : box->currentText();
+    const int width = box->fontMetrics().horizontalAdvance(shown);
+    return {shown, QStringLiteral("%1 %2 %3")
+                       .arg(width <= field.width() ? 1 : 0)
+                       .arg(width)
+                       .arg(field.width())};
 }
 
 QString shown_text(const QWidget* w) {
@@ -180,8 +188,8 @@ QString state_text(const MainForm& form) {
             out.line({QStringLiteral("checked"), name,
                       option->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
         if (const auto* box = qobject_cast<const QComboBox*>(w)) {
-            out.line({QStringLiteral("fits"), name,
-                      text_fits(box) ? QStringLiteral("1") : QStringLiteral("0")});
+            const auto [shown, fits] = closed_box(box);
+            out.line({QStringLiteral("closed"), name, shown, fits});
             const bool open = box->view()->isVisible();
             out.line({QStringLiteral("popup"), name,
                       open ? QStringLiteral("open") : QStringLiteral("closed")});

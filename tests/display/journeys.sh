@@ -40,6 +40,9 @@ dump() {
 # The fields after KIND NAME of the dump's line for them, tab-separated.
 field() { awk -F'\t' -v k="$1" -v n="$2" '$1 == k && $2 == n { sub(/^[^\t]*\t[^\t]*\t/, ""); print; exit }' <<<"$shown"; }
 text_of() { field text "$1"; }
+# What a drop-down's closed box shows, and whether that fits in it.
+closed_text() { field closed "$1" | cut -f1; }
+closed_fits() { [[ $(field closed "$1" | cut -f2) == "1 "* ]]; }
 rows_of() { field rows "$1"; }
 focus_of() { awk -F'\t' '$1 == "focus" { print $2 }' <<<"$shown"; }
 # The names a list shows now, one line, " | " between them.
@@ -48,7 +51,7 @@ visible_names() { awk -F'\t' -v n="$1" '$1 == "row" && $2 == n { printf "%s%s", 
 centre() { awk '{ print $1 + int($3 / 2), $2 + int($4 / 2) }'; }
 control_at() { field control "$1" | cut -f1 | centre; }
 row_at() {  # row_at LIST TEXT
-  awk -F'\t' -v n="$1" -v t="$2" '$1 == "row" && $2 == n && $4 == t { print $5; exit }' <<<"$shown" | centre
+  awk -F'\t' -v n="$1" -v t="$2" '$1 == "row" && $2 == n { r = $4; sub(/^ +/, "", r); if (r == t) { print $5; exit } }' <<<"$shown" | centre
 }
 menu_item_at() {  # menu_item_at CAPTION: of the open menu that holds it
   awk -F'\t' -v t="$1" '$1 == "menu" && $3 == t { print $4; exit }' <<<"$shown" | centre
@@ -62,7 +65,7 @@ await() {
     dump && eval "$2" && { check "$scale: $1" ok ok; return 0; }
     sleep 0.25
   done
-  check "$scale: $1" "$2" "$(grep -E "${3:-^(focus|text|rows|popup|tooltip)}" <<<"$shown" | head -20)"
+  check "$scale: $1" "$2" "$(grep -E "^(focus|tooltip)|^(text|rows|popup|closed|row|current)"$'\t'"(Combo1|Drive1|Dir1|List1|List2|Label1|Label2)" <<<"$shown" | head -40)"
   return 1
 }
 
@@ -160,10 +163,82 @@ journey_pattern_box() {
   journey_stop
 }
 
+# A card in the reader: an ext4 image with a volume label, loop-mounted
+# under /mnt, which this test's own mount namespace keeps to itself.
+card=
+make_card() {
+  [[ ${KRONABEL_OWN_MOUNTS:-} == 1 ]] || { echo "skip: the card needs root and a mount namespace"; return 1; }
+  command -v mkfs.ext4 >/dev/null || { echo "skip: no mkfs.ext4"; return 1; }
+  mount -t tmpfs -o size=1m tmpfs /mnt || { echo "skip: cannot mount under /mnt"; return 1; }
+  card=/mnt/kcard
+  mkdir "$card"
+  truncate -s 8M "$work/card.img"
+  mkfs.ext4 -q -F -L KRONACARD "$work/card.img" &&
+    mount -o loop "$work/card.img" "$card" || { echo "skip: cannot loop-mount an image"; card=; return 1; }
+  mkdir "$card/DCIM"
+  local n
+  for n in 1 2 3; do printf 'content of IMG_000%s.JPG\n' $n >"$card/DCIM/IMG_000$n.JPG"; done
+  printf 'content of cover.JPG\n' >"$card/cover.JPG"
+}
+remove_card() {
+  [[ -n $card ]] && umount "$card"
+  mountpoint -q /mnt && umount /mnt
+  card=
+}
+
+# The drive list moved to the card by a click on its arrow and a click on
+# the card, back by Alt+Down, Up and Enter, to it again by typing over the
+# closed box; the folder list opens DCIM by a double click, goes back up
+# by the keys and opens it again by Down and Enter. The card's photos are
+# then renamed.
+journey_drive_and_folders() {
+  make_folder a.TXT && journey_start || return
+  local entry="$card  [KRONACARD]"
+  click_control Combo1
+  press Down
+  await "an arrow key over the pattern box chooses *.DOC" '[[ $(text_of Combo1) == "*.DOC" ]]'
+  click_control Combo1
+  press Down
+  await "the arrow keys over the pattern box choose *.JPG" '[[ $(text_of Combo1) == "*.JPG" ]]'
+  click_arrow Drive1
+  await "the drive list opens by a click and shows the card by its label, whole" \
+    '[[ $(field popup Drive1) == open && $(awk -F"\t" -v e="$entry" "\$1 == \"row\" && \$4 == e { print \$6 }" <<<"$shown") == whole ]]' &&
+    click_row Drive1.popup "$entry"
+  await "the card chosen by a click; the closed box shows its label" \
+    '[[ $(text_of Drive1) == "$entry" && $(closed_text Drive1) == *"[KRONACARD]" && $(visible_names List1) == cover.JPG ]] && closed_fits Drive1'
+  click_arrow Drive1
+  await "the drive list opens again" '[[ $(field popup Drive1) == open ]]'
+  press Escape
+  press alt+Down Up Return
+  await "Alt+Down, Up and Enter choose the drive before the card" \
+    '[[ $(text_of Drive1) == / && $(field popup Drive1) == closed ]]'
+  click_arrow Drive1
+  await "the drive list opens a third time" '[[ $(field popup Drive1) == open ]]'
+  press Escape
+  type_text /mnt
+  await "typing over the closed drive list chooses the card" \
+    '[[ $(text_of Drive1) == "$entry" && $(visible_names List1) == cover.JPG ]]'
+  dump && xdotool mousemove $(row_at Dir1 DCIM) click --repeat 2 --delay 80 1
+  await "a double click opens a folder" '[[ $(rows_of List1) == 3 && $(field row Dir1 | cut -f2) == "$card" ]]'
+  click_row Dir1 "$card"
+  press Return
+  await "Enter on the drive's top row goes back up" '[[ $(visible_names List1) == cover.JPG ]]'
+  press Down Return
+  await "Down and Enter open the folder below" '[[ $(visible_names List1) == "IMG_0001.JPG | IMG_0002.JPG | IMG_0003.JPG" ]]'
+  click_control Command2
+  run_selection c
+  check "$scale: the card's photos renamed" "c01.JPG c02.JPG c03.JPG" "$(cd "$card/DCIM" && ls -v | tr '\n' ' ' | sed 's/ $//')"
+  journey_stop
+  rm -f "$card"/DCIM/*
+  for n in 1 2 3; do printf 'content of IMG_000%s.JPG\n' $n >"$card/DCIM/IMG_000$n.JPG"; done
+}
+
 journeys=(journey_pattern_box)
+make_card && journeys+=(journey_drive_and_folders)
 for scale in $scales; do
   for journey in "${journeys[@]}"; do
     $journey
   done
 done
+remove_card
 display_summary
