@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/name_fold.h"
+#include "core/native_name.h"
 #include "core/run_preview.h"
 
 namespace kronabel::testing {
@@ -27,9 +28,10 @@ RunDetails details_of(const Case& c) {
     for (std::string n : c.folder) {
         const bool folder = n.back() == '/';
         if (folder) n.pop_back();
-        facts.entries.push_back({n, folder});
+        facts.entries.push_back({native_name(n), folder});
     }
-    std::vector<NativePath> selection(c.selection.begin(), c.selection.end());
+    std::vector<NativePath> selection;
+    for (const std::string& n : c.selection) selection.push_back(native_name(n));
     return run_details(
         selection, facts, [&](std::size_t k) { return c.new_names.at(k); },
         [&](const NativePath& n) {
