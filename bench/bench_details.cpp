@@ -1,16 +1,16 @@
-// The confirmation with its details opened for 32,767 pairs (every old →
-// new name listed, and each checked against the folder's names), against
-// the same box shown without details.
-#include <QAbstractButton>
+// The confirmation's details for 32,767 pairs (every old → new name listed,
+// each checked against the folder's names, the window opened and painted
+// with its first stop in the middle), against the confirmation shown
+// alone.
 #include <QApplication>
 #include <QMessageBox>
-#include <QTextEdit>
 
 #include "app/application.h"
 #include "bench_util.h"
 #include "core/messages.h"
 #include "core/run_preview.h"
 #include "core/sequence_name.h"
+#include "ui/details_window.h"
 
 using namespace kronabel;
 using namespace kronabel::bench;
@@ -19,20 +19,12 @@ namespace {
 
 constexpr int kPairs = 32767;
 
-// Shows the box as the user sees it, with its details opened when it has
-// any, and paints it once.
-void show_box(const QString& details) {
+// Shows the question as the user sees it and paints it once.
+void show_box() {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kConfirmStartTitle),
                     QString::fromUtf8(text::kConfirmStart), QMessageBox::Yes | QMessageBox::No);
-    if (!details.isEmpty()) box.setDetailedText(details);
     box.show();
     QCoreApplication::processEvents();
-    if (!details.isEmpty()) {
-        for (QAbstractButton* button : box.buttons())
-            if (box.buttonRole(button) == QMessageBox::ActionRole) button->click();
-        QCoreApplication::processEvents();
-        box.findChild<QTextEdit*>()->grab();
-    }
     box.grab();
 }
 
@@ -52,32 +44,24 @@ int main(int argc, char** argv) {
         selection.emplace_back(name);
         folder.entries.push_back({name, false});
     }
+    // One name taken halfway, so that the window opens there.
+    folder.entries.push_back({"photo016384.JPG", false});
+    const auto open_details = [&] {
+        auto details = std::make_shared<const RunDetails>(run_details(
+            selection, folder,
+            [](std::size_t k) {
+                return sequence_name("photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6),
+                                     "*.JPG");
+            },
+            [](const NativePath&) { return false; }));
+        DetailsWindow window(nullptr, details);
+        window.show();
+        QCoreApplication::processEvents();
+        window.grab();
+    };
     compare(
-        "confirmation_details_32767_vs_plain_box", 5, [] {}, [] { show_box({}); }, [] {},
-        [&] {
-            const std::string details =
-                run_details(
-                    selection, folder,
-                    [](std::size_t k) {
-                        return sequence_name(
-                            "photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6), "*.JPG");
-                    },
-                    [](const NativePath&) { return false; })
-                    .text();
-            show_box(QString::fromStdString(details));
-        });
+        "confirmation_details_32767_vs_plain_box", 5, [] {}, show_box, [] {}, open_details);
     const double opened = best_of(
-        3, [] {},
-        [&] {
-            show_box(QString::fromStdString(
-                run_details(
-                    selection, folder,
-                    [](std::size_t k) {
-                        return sequence_name(
-                            "photo", numeric_part(static_cast<std::int64_t>(k) + 1, 6), "*.JPG");
-                    },
-                    [](const NativePath&) { return false; })
-                    .text()));
-        });
+        3, [] {}, open_details);
     std::fprintf(stderr, "details of %d pairs opened in %.3f s\n", kPairs, opened);
 }

@@ -270,26 +270,38 @@ TEST_F(MainFormTest, TheAccessibleToggleActionChoosesAName) {
     EXPECT_TRUE(list(ControlId::List1)->selectionModel()->selectedIndexes().isEmpty());
 }
 
-// The confirmation shows every old → new pair on request, with its
-// button in Japanese; a short message's box is wide enough for its title.
+// The confirmation shows every old → new pair on request, in a window over
+// the box, which stays open with its answer to give; a short message's box
+// is wide enough for its title.
 TEST_F(MainFormTest, TheConfirmationListsEveryPairAndBoxesShowTheirTitle) {
     std::vector<std::string> files;
     for (int i = 1; i <= 100; ++i) files.push_back("f" + std::to_string(i) + ".txt");
     open(files, true);
     click(ControlId::Command2);
-    QString details, button;
+    QString summary, first, last, button;
+    bool box_open_after = false;
     when_modal_shown([&](QWidget* box) {
-        details = static_cast<QMessageBox*>(box)->detailedText();
-        for (auto* b : box->findChildren<QAbstractButton*>())
-            if (b->text().startsWith(QStringLiteral("詳細"))) button = b->text();
+        auto* open_details = box->findChild<QAbstractButton*>(QStringLiteral("details_button"));
+        ASSERT_TRUE(open_details);
+        button = open_details->text();
+        when_modal_shown([&](QWidget* window) {
+            auto* rows = window->findChild<QListView*>(QStringLiteral("details_rows"));
+            summary = window->findChild<QLabel*>(QStringLiteral("details_summary"))->text();
+            first = rows->model()->index(0, 0).data().toString();
+            last = rows->model()->index(rows->model()->rowCount() - 1, 0).data().toString();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        open_details->click();
+        box_open_after = box->isVisible();
         press(box, QStringLiteral("いいえ"));
     });
     click(ControlId::Command4);
-    EXPECT_TRUE(details.startsWith(
-        QStringLiteral("100 個の名前を変えます。どの名前でも止まりません。\nf1.txt → "
-                       "0001.TXT\nf2.txt → 0002.TXT\n")));
-    EXPECT_EQ(details.count(QLatin1Char('\n')), 100);
-    EXPECT_FALSE(button.isEmpty());
+    EXPECT_EQ(button, QStringLiteral("詳細を表示..."));
+    EXPECT_EQ(summary, QStringLiteral("100 個の名前を変えます。どの名前でも止まりません。"));
+    EXPECT_EQ(first, QStringLiteral("f1.txt → 0001.TXT"));
+    EXPECT_EQ(last, QStringLiteral("f100.txt → 0100.TXT"));
+    EXPECT_TRUE(box_open_after);
+    EXPECT_TRUE(dir.contents().count("f1.txt"));  // いいえ: nothing renamed
     app->form().menu_action(ControlId::keta_2)->trigger();
     int width = 0, needed = 0;
     when_modal_shown([&](QWidget* box) {

@@ -182,7 +182,7 @@ TEST_F(ScreenshotTest, TheWindowShowsWhatTheLayoutSays) {
     }
 }
 
-// The question before a run with its details opened.
+// The question before a run, and its details window over it.
 TEST_F(ScreenshotTest, TheConfirmationWithItsDetails) {
     open({"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0010.JPG", "photo02.JPG"}, true);
     app->model().user_chooses_pattern(2);
@@ -190,17 +190,19 @@ TEST_F(ScreenshotTest, TheConfirmationWithItsDetails) {
     type(ControlId::Text2, QStringLiteral("photo"));
     QString opened_with;
     when_modal_shown([&](QWidget* box) {
-        for (auto* button : box->findChildren<QAbstractButton*>())
-            if (static_cast<QMessageBox*>(box)->buttonRole(button) == QMessageBox::ActionRole) {
-                opened_with = button->text();
-                button->click();
-            }
-        QCoreApplication::processEvents();
-        save(*box, "confirm-details.png");
+        save(*box, "confirm.png");
+        auto* button = box->findChild<QAbstractButton*>(QStringLiteral("details_button"));
+        ASSERT_TRUE(button);
+        opened_with = button->text();
+        when_modal_shown([&](QWidget* window) {
+            save(*window, "confirm-details.png");
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        button->click();
         press(box, QStringLiteral("いいえ"));
     });
     click(ControlId::Command4);
-    EXPECT_TRUE(opened_with.startsWith(QStringLiteral("詳細"))) << opened_with.toStdString();
+    EXPECT_EQ(opened_with, QStringLiteral("詳細を表示..."));
 }
 
 TEST(Screenshots, AboutAndManualWindows) {
