@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "core/run_preview.h"
+#include "details_window.h"
 #include "qt_text.h"
 #include "twips.h"
 
@@ -57,7 +57,7 @@ Answer QtDialogs::show(const Message& message) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
-    if (message.details) box.setDetailedText(qs(message.details->text()));
+    if (message.details) add_details_button(box, message.details);
     plain_buttons(box);
     wide_enough_for_title(box);
     const int pressed = box.exec();
