@@ -20,6 +20,7 @@
 #include "platform/win32_file_system.h"
 #include "platform/win32_volume.h"
 #include "support/fakes.h"
+#include "win32/wide.h"
 
 namespace kronabel::testing {
 namespace {
@@ -143,6 +144,49 @@ TEST(Win32ListedFiles, ARunRenamesOnlyTheFilesAndTheFolderThatWereListed) {
     EXPECT_EQ(files.open_for_renaming(folder)->rename(L"d.jpg", L"x4.jpg"), 76);
     EXPECT_EQ(dir.names(), Names{"d.jpg"});
     fs::remove_all(away);
+}
+
+// Places and sizes in twips become the nearest pixel at the window's DPI:
+// at 144 DPI a control laid out at 1455 twips stands at pixel 146, not at
+// the 145 a cut-off division gives, and a row of controls does not creep.
+TEST(Twips, BecomeTheNearestPixel) {
+    struct Case {
+        int twips;
+        UINT dpi;
+        int px;
+    };
+    for (const auto& c : {Case{1455, 144, 146}, Case{1454, 144, 145}, Case{105, 144, 11},
+                          Case{10370, 144, 1037}, Case{8, 96, 1}, Case{7, 96, 0},
+                          Case{10370, 96, 691}, Case{6, 120, 1}, Case{1455, 192, 194}})
+        EXPECT_EQ(twips_to_px(c.twips, c.dpi), c.px) << c.twips << " twips at " << c.dpi << " DPI";
+}
+
+// A listed file written again under its name at the same size is another
+// file: only its last write time tells, and it is not renamed.
+TEST(Win32ListedFiles, AFileWrittenAgainAtTheSameSizeIsNotRenamed) {
+    Folder dir, journal;
+    dir.write("a.jpg", "AAAA");
+    dir.write("b.jpg", "BBBB");
+    Win32FileSystem files(journal.path());
+    files.list_files(dir.path(), "*.JPG");
+    dir.write("a.jpg", "CCCC");
+    // Its time moves on, as it does when a camera writes the file again
+    // (set here, so that a coarse clock cannot hide it).
+    HANDLE a = CreateFileW((dir.path() / L"a.jpg").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(a, INVALID_HANDLE_VALUE);
+    FILETIME written;
+    ASSERT_TRUE(GetFileTime(a, nullptr, nullptr, &written));
+    ULARGE_INTEGER later{{written.dwLowDateTime, written.dwHighDateTime}};
+    later.QuadPart += 20'000'000;  // two seconds
+    written = {later.LowPart, later.HighPart};
+    ASSERT_TRUE(SetFileTime(a, nullptr, nullptr, &written));
+    CloseHandle(a);
+    auto run = files.open_for_renaming(dir.path().native() + L"\\");
+    EXPECT_EQ(run->rename(L"a.jpg", L"x1.jpg"), 53);
+    EXPECT_EQ(run->rename(L"b.jpg", L"x2.jpg"), 0);
+    EXPECT_EQ(dir.names(), (Names{"a.jpg", "x2.jpg"}));
+    EXPECT_EQ(dir.read("a.jpg"), "CCCC");
 }
 
 // The child's half of the test below: it renames with a kill between the
