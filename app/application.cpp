@@ -29,7 +29,7 @@ Application::Application(Options options)
       drives_(options.drives ? std::move(options.drives) : std::make_unique<NativeDrives>()),
       help_(find_help_file),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
-                      screen_}),
+                      screen_, &photos_}),
       form_(model_, *drives_, file_system_, blocker_) {
     qt_dialogs_.set_parent(&form_);
     windows_.set_main(&form_);

@@ -6,6 +6,7 @@
 
 #include "core/main_window.h"
 #include "platform/error_numbers.h"
+#include "platform/exiv2_photo_reader.h"
 #include "platform/native_platform.h"
 #include "ui/app_windows.h"
 #include "ui/input_blocker.h"
@@ -52,6 +53,7 @@ class Application {
     AppWindows windows_;
     QtHelpEngine help_;
     QtScreen screen_;
+    Exiv2PhotoReader photos_;
     MainWindow model_;
     MainForm form_;
 };

@@ -10,6 +10,7 @@ namespace kronabel {
 //   keta = digits (a width)     kotei = fixed
 //   tugi = next                 owari = end (quit)
 //   disp = display              dat = data (settings)
+//   satsuei = taking a photo    jun = order
 enum class ControlId {
     maindisp,    // the main window itself
     Text1,       // progress line, shown over Label3 during a run: new name ←　old name
@@ -47,10 +48,11 @@ enum class ControlId {
     keta_3,
     keta_4,
     keta_5,
-    keta_auto,  // 設定 > 桁数自動: one digit more than the last number needs
-    how_to,     // ヘルプ > 簡易マニュアル: the quick manual window
-    howtouse,   // ヘルプ > 使い方: the help file
-    version,    // ヘルプ > バージョン情報: the about window
+    keta_auto,    // 設定 > 桁数自動: one digit more than the last number needs
+    satsuei_jun,  // 設定 > 撮影日時順に並べる: List1 in the order the photos were taken
+    how_to,       // ヘルプ > 簡易マニュアル: the quick manual window
+    howtouse,     // ヘルプ > 使い方: the help file
+    version,      // ヘルプ > バージョン情報: the about window
 };
 
 }  // namespace kronabel

@@ -1,5 +1,7 @@
 // The drive, folder and pattern choice, and the candidate and selection
 // lists.
+#include <set>
+
 #include "error_number.h"
 #include "main_window.h"
 #include "messages.h"
@@ -11,7 +13,31 @@ void MainWindow::disp_data1() {
     clear_list(ControlId::List1);
     clear_list(ControlId::List2);
     set_caption(ControlId::Label3, display_name(s_.File1.path));
-    append_rows(ControlId::List1, p_.file_system.list_files(s_.File1.path, s_.File1.pattern));
+    append_rows(ControlId::List1, listed_files());
+    write_count_labels();
+}
+
+std::vector<NativePath> MainWindow::listed_files() {
+    std::vector<NativePath> names = p_.file_system.list_files(s_.File1.path, s_.File1.pattern);
+    if (!s_.satsuei_jun.checked || !p_.photos || names.size() < 2) return names;
+    const std::vector<PhotoDates> dates = p_.photos->dates(s_.File1.path, names);
+    if (dates.size() != names.size()) return names;
+    std::vector<NativePath> ordered;
+    ordered.reserve(names.size());
+    for (const std::size_t i : order_by_time_taken(dates)) ordered.push_back(std::move(names[i]));
+    return ordered;
+}
+
+void MainWindow::satsuei_jun_Click() {
+    set_checked(ControlId::satsuei_jun, !s_.satsuei_jun.checked);
+    // List1 again in the new order; the names already chosen stay in List2
+    // as they are.
+    std::set<NativePath::string_type> chosen;
+    for (const auto& name : s_.List2.items) chosen.insert(name.native());
+    std::vector<NativePath> names = listed_files();
+    std::erase_if(names, [&chosen](const NativePath& n) { return chosen.count(n.native()) > 0; });
+    clear_list(ControlId::List1);
+    append_rows(ControlId::List1, names);
     write_count_labels();
 }
 

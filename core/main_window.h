@@ -67,6 +67,8 @@ class MainWindow {
     void keta_4_Click() { width_item_Click(ControlId::keta_4); }
     void keta_5_Click() { width_item_Click(ControlId::keta_5); }
     void keta_kotei_Click() {}
+    // 設定 > 撮影日時順に並べる: turns the order by time taken on or off.
+    void satsuei_jun_Click();
     void Text3_GotFocus();
     void Text4_GotFocus();
 
@@ -117,6 +119,9 @@ class MainWindow {
     void remove_row(ControlId list, std::size_t row);
     void clear_list(ControlId list);
     void write_count_labels();
+    // The folder's matching files in List1's order: by time taken while
+    // that order is on, else as the platform lists them.
+    std::vector<NativePath> listed_files();
     void empty_previews();
     void changed(ControlId id);
 

@@ -52,6 +52,7 @@ struct MainWindowState {
     MenuItem keta_4;
     MenuItem keta_5;
     MenuItem keta_auto{true, true};
+    MenuItem satsuei_jun;  // off until chosen; kept while the window is open
     WindowGeometry window;
 
     ControlId focus = ControlId::Text2;

@@ -6,6 +6,7 @@
 #include "event_pump.h"
 #include "file_system.h"
 #include "help_engine.h"
+#include "photo_reader.h"
 #include "screen.h"
 #include "windows.h"
 
@@ -21,6 +22,9 @@ struct Platform {
     Windows& windows;
     HelpEngine& help;
     Screen& screen;
+    // Where photos' dates are read for the order by time taken; none: the
+    // order leaves List1 as listed.
+    PhotoReader* photos = nullptr;
 };
 
 }  // namespace kronabel

@@ -198,6 +198,9 @@ void MainForm::build_menus() {
     actions_[ControlId::keta_kotei] = fixed->menuAction();
     for (const auto& item : kWidthItems)
         add(item.item == ControlId::keta_auto ? settings_menu_ : fixed, item.item, item.caption);
+    settings_menu_->addSeparator();
+    add(settings_menu_, ControlId::satsuei_jun, text::kPhotoOrderItem)
+        ->setObjectName(QStringLiteral("satsuei_jun"));
 
     QMenu* help_menu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     help_menu->setObjectName(QStringLiteral("help_menu"));

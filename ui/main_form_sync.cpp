@@ -141,7 +141,8 @@ void MainForm::control_changed(ControlId id) {
         case ControlId::keta_3:
         case ControlId::keta_4:
         case ControlId::keta_5:
-        case ControlId::keta_auto: {
+        case ControlId::keta_auto:
+        case ControlId::satsuei_jun: {
             // Only the checked item is checkable: an unchecked one shows no
             // mark at all, not an empty box.
             const bool checked = model_.menu_item(id).checked;

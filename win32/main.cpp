@@ -14,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "platform/win32_drives.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_photo_reader.h"
 #include "wide.h"
 #include "win32_platform.h"
 
@@ -60,8 +61,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32Windows windows;
     Win32Help help;
     Win32Screen screen;
+    Win32PhotoReader photos;
     MainWindow model(
-        Platform{dialogs, file_system, drives, error_texts, pump, windows, help, screen});
+        Platform{dialogs, file_system, drives, error_texts, pump, windows, help, screen, &photos});
     MainFrame frame(model, drives, file_system, pump, [&] { drives.read_volume_names(); });
     const HWND main = frame.create();
     dialogs.set_owner(main);

@@ -83,6 +83,7 @@ void MainFrame::sync_menus() {
                       MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
     };
     for (const auto& item : kWidthItems) check(item.item);
+    check(ControlId::satsuei_jun);
     EnableMenuItem(
         menu_, 1,
         MF_BYPOSITION | (model_.menu_item(ControlId::set_dat).enabled ? MF_ENABLED : MF_GRAYED));

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include "support/test_photos.h"
 #include "window_fixture.h"
 
 namespace kronabel::testing {
@@ -195,6 +196,30 @@ TEST_F(MainFormTest, OnlyTheCheckedWidthItemHasAMark) {
     EXPECT_EQ(marked(), std::vector{ControlId::keta_3});
     app->form().menu_action(ControlId::keta_3)->trigger();  // chosen again: stays
     EXPECT_EQ(marked(), std::vector{ControlId::keta_3});
+}
+
+// 設定 › 撮影日時順に並べる: unchecked at first, a mark while on, and
+// List1 shows the photos in the order taken.
+TEST_F(MainFormTest, ThePhotoOrderItemMarksItselfAndOrdersList1) {
+    open({});
+    ASSERT_TRUE(make_photo(dir / "A.JPG", TestPhoto{.taken = "2024:05:01 10:00:02"}));
+    ASSERT_TRUE(make_photo(dir / "B.JPG", TestPhoto{.taken = "2024:05:01 10:00:01"}));
+    app->model().user_chooses_pattern(2);  // *.JPG
+    EXPECT_EQ(shown(ControlId::List1), (Names{"A.JPG", "B.JPG"}));
+    QAction* item = app->form().menu_action(ControlId::satsuei_jun);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("撮影日時順に並べる"));
+    auto* settings = app->form().findChild<QMenu*>(QStringLiteral("set_dat"));
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->actions().contains(item));
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(shown(ControlId::List1), (Names{"B.JPG", "A.JPG"}));
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(item->isCheckable());
+    EXPECT_EQ(shown(ControlId::List1), (Names{"A.JPG", "B.JPG"}));
 }
 
 // A screen reader announces each box and list by the caption beside it.

@@ -8,6 +8,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/single_instance.h"
 #include "platform/win32_drives.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_photo_reader.h"
 #include "platform/win32_volume.h"
 #include "support/fakes.h"
 #include "win32/wide.h"
@@ -490,6 +492,57 @@ TEST(Win32Run, AWholeRunThroughTheWindowModel) {
     EXPECT_EQ(dialogs.shown.back().text, "変換が終了しました。");
     EXPECT_EQ(dir.read("写真01.JPG"), "a.jpg");
     EXPECT_EQ(dir.read("写真03.JPG"), "c.jpg");
+}
+
+// A JPEG whose EXIF block gives DateTimeOriginal, its fraction and offset,
+// as a camera writes them (little-endian), under a Japanese name.
+std::string exif_jpeg(const std::string& taken, const std::string& fraction,
+                      const std::string& offset) {
+    auto u16 = [](int v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
+    auto u32 = [&](int v) { return u16(v & 0xFFFF) + u16(v >> 16 & 0xFFFF); };
+    auto entry = [&](int tag, int type, int count, int value) {
+        return u16(tag) + u16(type) + u32(count) + u32(value);
+    };
+    // IFD0 at 8 (one entry: the EXIF directory at 26); the EXIF directory
+    // of three ASCII values longer than four bytes, stored after it.
+    std::string tiff = std::string("II*\0", 4) + u32(8);
+    tiff += u16(1) + entry(0x8769, 4, 1, 26) + u32(0);
+    const int values = 26 + 2 + 3 * 12 + 4;
+    const std::string a = taken + '\0', b = fraction + '\0', c = offset + '\0';
+    tiff += u16(3) + entry(0x9003, 2, static_cast<int>(a.size()), values) +
+            entry(0x9011, 2, static_cast<int>(c.size()), values + static_cast<int>(a.size())) +
+            entry(0x9291, 2, static_cast<int>(b.size()),
+                  values + static_cast<int>(a.size() + c.size())) +
+            u32(0);
+    tiff += a + c + b;
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const int length = static_cast<int>(body.size()) + 2;
+    return std::string("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + body +
+           std::string("\xFF\xD9", 2);
+}
+
+TEST(Win32PhotoReader, ReadsTheDatesAndTheLastWriteTime) {
+    Folder folder;
+    folder.write("写真1.JPG", exif_jpeg("2024:05:01 10:00:00", "123456", "+09:00"));
+    folder.write("plain.JPG", "no photo");
+    Win32PhotoReader reader;
+    const auto dates = reader.dates(
+        folder.path(),
+        {native_name("写真1.JPG"), native_name("plain.JPG"), native_name("missing.JPG")});
+    ASSERT_EQ(dates.size(), 3u);
+    EXPECT_EQ(dates[0].taken, "2024:05:01 10:00:00");
+    EXPECT_EQ(dates[0].sub_seconds, "123456");
+    EXPECT_EQ(dates[0].offset, "+09:00");
+    EXPECT_EQ(dates[1].taken, "");
+    // Written a moment ago: after 2020 and no later than a day from now.
+    const auto now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    for (const int i : {0, 1}) {
+        EXPECT_GT(dates[i].modified_ns, 1'577'836'800LL * 1'000'000'000);
+        EXPECT_LT(dates[i].modified_ns, now_ns + 86'400LL * 1'000'000'000);
+    }
+    EXPECT_EQ(dates[2].modified_ns, 0);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/photo_reader.h"
+
+namespace kronabel {
+
+// Photos' dates read by exiv2 (JPEG, TIFF and the RAW formats it knows),
+// several files at a time.
+class Exiv2PhotoReader final : public PhotoReader {
+  public:
+    Exiv2PhotoReader();
+    std::vector<PhotoDates> dates(const NativePath& folder,
+                                  const std::vector<NativePath>& names) override;
+};
+
+// One file's dates by exiv2; what cannot be read is left empty.
+PhotoDates exiv2_dates(const NativePath& file);
+
+}  // namespace kronabel
