@@ -19,7 +19,8 @@ std::string value_of(const Exiv2::ExifData& exif, std::uint16_t tag) {
 
 }  // namespace
 
-Exiv2PhotoReader::Exiv2PhotoReader() {
+Exiv2PhotoReader::Exiv2PhotoReader(unsigned threads)
+    : threads_(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) {
     // exiv2 reports every odd tag on stderr; a photo it cannot read is
     // simply undated here. Its XMP parser is set up once, before threads
     // share it.
@@ -56,14 +57,13 @@ std::vector<PhotoDates> Exiv2PhotoReader::dates(const NativePath& folder,
     std::vector<PhotoDates> out(names.size());
     // The files are read on a few threads, each taking the next one still
     // unread; most of the time goes to opening and reading each file.
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < names.size();)
             out[i] = exiv2_dates(folder / names[i]);
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && names.size() > 64; ++t) pool.emplace_back(work);
+    for (unsigned t = 1; t < threads_ && names.size() > 64; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
     return out;

@@ -8,9 +8,14 @@ namespace kronabel {
 // several files at a time.
 class Exiv2PhotoReader final : public PhotoReader {
   public:
-    Exiv2PhotoReader();
+    // `threads`: how many files are read at a time (0: up to four, by the
+    // processors there are).
+    explicit Exiv2PhotoReader(unsigned threads = 0);
     std::vector<PhotoDates> dates(const NativePath& folder,
                                   const std::vector<NativePath>& names) override;
+
+  private:
+    unsigned threads_;
 };
 
 // One file's dates by exiv2; what cannot be read is left empty.
