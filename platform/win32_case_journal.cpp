@@ -154,6 +154,19 @@ bool is_recorded_file(const std::wstring& path, const CaseEntry& entry) {
     return id && id->index == *entry.index;
 }
 
+// Whether the file of `entry` stands under a name its change can give it:
+// the new one, the old one, or a free one after the old.
+bool settled_elsewhere(const std::wstring& folder, const CaseEntry& entry) {
+    const auto is_it = [&](const std::wstring& name) {
+        const auto file = listed_file_of(folder + name);
+        return file && *file == entry.file;
+    };
+    if (is_it(entry.to.native()) || is_it(entry.from.native())) return true;
+    for (int n = 1; n <= 99; ++n)
+        if (is_it(numbered(entry.from.native(), n))) return true;
+    return false;
+}
+
 }  // namespace
 
 int Win32CaseJournal::write(const CaseRecord& record, NativePath& path) const {
@@ -249,7 +262,18 @@ std::vector<UnprovenCase> recover_case_changes(const NativePath& journal_folder)
         } else {
             for (const auto& e : record->entries) {
                 const std::wstring temp = record->folder + e.temp.native();
-                if (!exists(temp)) continue;  // done, or never begun
+                if (!exists(temp)) {
+                    // Done, or never begun, only where the file is seen
+                    // under a name the change gives it: a folder where it
+                    // is not (another card in the slot with the same
+                    // serial, as Wine reports one for every card) may be
+                    // not the recorded one.
+                    if (!settled_elsewhere(record->folder, e)) {
+                        left = true;
+                        found.names.push_back(e.temp);
+                    }
+                    continue;
+                }
                 if (!is_recorded_file(temp, e)) {
                     left = true;
                     found.names.push_back(e.temp);

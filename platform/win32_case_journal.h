@@ -72,12 +72,13 @@ struct UnprovenCase {
 // Settles the records a killed program left: a file still under its
 // temporary name is moved on as above only in the recorded folder (its
 // final path and its volume's serial) and only while its size, time and
-// (where kept) ID are the recorded ones; a record is removed once none of
-// its files is left under a temporary name. A folder that cannot be
-// reached (a card taken out) keeps its record silently. What is found
-// but not proven (another card in the slot, another file under a
-// temporary name) keeps its record, and is returned once, the first time
-// it is found, for the user to be told.
+// (where kept) ID are the recorded ones; a record is removed once each of
+// its files is seen under its new, its old or a free name. A folder that
+// cannot be reached (a card taken out) keeps its record silently. What is
+// found but not proven (another card in the slot, another file under a
+// temporary name, a recorded file under none of its names) keeps its
+// record, and is returned once, the first time it is found, for the user
+// to be told.
 std::vector<UnprovenCase> recover_case_changes(const NativePath& journal_folder);
 
 }  // namespace kronabel

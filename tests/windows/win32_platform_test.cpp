@@ -203,6 +203,22 @@ TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
     renamer.rename(L"photo.jpg", L"PHOTO.JPG");
 }
 
+// A start's recovery, for the Wine test that takes a card out and puts
+// it back between a kill and the next start: what the journal's records
+// left unproven, and what the folder's volume tells. Run only by that test.
+TEST(Win32CaseChange, DISABLED_RecoverAtStart) {
+    wchar_t folder[MAX_PATH], journal[MAX_PATH];
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", folder, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal, MAX_PATH));
+    if (const auto facts = folder_facts_of(std::wstring(folder) + L"\\"))
+        printf("volume %08x, file IDs %s\n", facts->serial,
+               facts->keeps_file_ids ? "kept" : "not kept");
+    for (const auto& found : recover_case_changes(journal))
+        for (const auto& name : found.names)
+            printf("unproven: %s%s\n", display_name(found.folder).c_str(),
+                   display_name(name).c_str());
+}
+
 // Whether `name` is a temporary name of a run: ".kronabel-", 16
 // hexadecimal digits of the run's token, "-" and a number.
 bool is_token_name(const std::string& name) {
@@ -381,15 +397,27 @@ TEST(Win32CaseChange, RecoveryActsOnlyOnWhatItCanProve) {
         EXPECT_TRUE(recover_case_changes(journal.path()).empty()) << c.what;
         EXPECT_EQ(fs::exists(path), c.record_kept) << c.what;
     }
-    // A record whose temporary name is gone (the change finished, or never
-    // began) is simply removed.
-    Folder dir, journal;
-    const auto facts = folder_facts_of(dir.path().native() + L"\\");
-    NativePath path;
-    Win32CaseJournal(journal.path())
-        .write({facts->final_path, facts->serial, {{temp, L"a.jpg", L"A.JPG", {}, {}}}}, path);
-    EXPECT_TRUE(recover_case_changes(journal.path()).empty());
-    EXPECT_TRUE(journal.names().empty());
+    // A record whose temporary name is gone is done (the change finished,
+    // never began, or sent the file to a free name) only where the file is
+    // seen under one of those names; else the folder may be another card's
+    // under the same path and serial.
+    const std::vector<std::pair<const char*, bool>> gone = {
+        {"A.JPG", false}, {"a.jpg", false}, {"a (3).jpg", false}, {"", true}};
+    for (const auto& [name, kept] : gone) {
+        Folder dir, journal;
+        dir.write("file", "P");
+        const auto file = *listed_file_of(dir.path() / L"file");
+        if (*name) fs::rename(dir.path() / L"file", dir.path() / native_name(name));
+        const auto facts = folder_facts_of(dir.path().native() + L"\\");
+        NativePath path;
+        ASSERT_EQ(
+            Win32CaseJournal(journal.path())
+                .write({facts->final_path, facts->serial, {{temp, L"a.jpg", L"A.JPG", file, {}}}},
+                       path),
+            0);
+        EXPECT_EQ(recover_case_changes(journal.path()).size(), kept ? 1u : 0u) << name;
+        EXPECT_EQ(fs::exists(path), kept) << name;
+    }
 }
 
 TEST(Win32ErrorNumbers, FromWin32Codes) {
