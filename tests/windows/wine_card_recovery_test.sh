@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# A card taken out and put back between a kill and the next start, under
+# Wine, on exFAT card images (exfat-fuse on loop devices): the Windows
+# renamer is killed between the two moves of a change of case; a start with
+# the card out keeps the record and says nothing; a start with another card
+# in the slot (the same path, and under Wine the same volume serial)
+# touches nothing there, keeps the record and tells it once; a start after
+# the card is back, its files numbered afresh by the new mount, moves the
+# photo on to its new name and drops the record.
+#   wine_card_recovery_test.sh WIN32_PLATFORM_TESTS.EXE
+set -u
+tests=$(realpath "$1")
+skip() { echo "SKIP: $*"; exit 0; }
+[[ $(id -u) == 0 ]] || skip "needs root to mount card images"
+for tool in wine wineserver wineboot losetup mkfs.exfat mount.exfat-fuse mountpoint; do
+  command -v $tool >/dev/null || skip "no $tool"
+done
+[[ -w /dev/fuse ]] || skip "no /dev/fuse"
+unmount=$(command -v fusermount3 || command -v fusermount) || skip "no fusermount"
+
+work=$(mktemp -d)
+# A prefix of the test's own: its drive letters are made here, and no
+# other test's Wine processes share its server. No window is shown.
+export WINEPREFIX=$work/wine WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+device=
+slot=$work/slot
+mkdir "$slot"
+take_out() {
+  [[ -n $device ]] || return 0
+  wineserver -w 2>/dev/null  # no Wine process holds the card
+  "$unmount" -u "$slot" 2>/dev/null || umount -l "$slot"
+  losetup -d "$device" 2>/dev/null
+  device=
+}
+cleanup() {
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  take_out
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+make_card() { truncate -s 32M "$work/$1.img" && mkfs.exfat "$work/$1.img" >/dev/null; }
+put_in() {
+  device=$(losetup -f --show "$work/$1.img") || return 1
+  mount.exfat-fuse "$device" "$slot" >/dev/null 2>&1 || return 1
+  for _ in $(seq 100); do mountpoint -q "$slot" && return 0; sleep 0.1; done
+  return 1
+}
+
+failed=0 passed=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    echo "ok   $1"; passed=$((passed + 1))
+  else
+    echo "FAIL $1: expected '$2', got '$3'"; failed=$((failed + 1))
+  fi
+}
+
+wineboot -i >/dev/null 2>&1
+wineserver -w
+mkdir -p "$WINEPREFIX/dosdevices" "$WINEPREFIX/drive_c/journal"
+ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
+ln -sfn / "$WINEPREFIX/dosdevices/z:"
+ln -sfn "$slot" "$WINEPREFIX/dosdevices/k:"
+journal=$WINEPREFIX/drive_c/journal
+# One half of the Windows tests: DISABLED_$1 with the card's folder and
+# the journal; prints what it prints.
+half() {
+  KRONABEL_CASE_FOLDER='K:\DCIM' KRONABEL_CASE_JOURNAL='C:\journal' \
+    wine "$tests" --gtest_filter="Win32CaseChange.DISABLED_$1" --gtest_also_run_disabled_tests \
+    2>/dev/null | tr -d '\r'
+  local rc=${PIPESTATUS[0]}
+  wineserver -w
+  return "$rc"
+}
+records() { find "$journal" -name 'case-*' | wc -l; }
+
+make_card photos && make_card other || { echo "FAIL: no card images"; exit 1; }
+put_in photos || { echo "FAIL: the card did not mount"; exit 1; }
+mkdir "$slot/DCIM"
+echo photo >"$slot/DCIM/photo.jpg"
+for n in 1 2 3 4 5; do echo "z$n" >"$slot/DCIM/z$n.jpg"; done
+
+half KilledBetweenTheMoves >/dev/null
+check "the run is killed between the moves" 9 $?
+temp=$(cd "$slot/DCIM" && ls -A | grep '^\.kronabel-')
+check "the photo waits under a name with the run's random token" yes \
+  "$([[ $temp =~ ^\.kronabel-[0-9a-f]{16}-[0-9]+$ ]] && echo yes || echo "no: $temp")"
+check "one record for the run" 1 "$(records)"
+number_before=$(stat -c %i "$slot/DCIM/$temp")
+
+take_out
+said=$(half RecoverAtStart | grep -c '^unproven')
+check "a start with the card out keeps the record" 1 "$(records)"
+check "a start with the card out says nothing" 0 "$said"
+
+put_in other || { echo "FAIL: the other card did not mount"; exit 1; }
+mkdir "$slot/DCIM"
+echo theirs >"$slot/DCIM/theirs.jpg"
+said=$(half RecoverAtStart | grep -c '^unproven')
+check "another card in the slot: its files are left as they are" "theirs.jpg" \
+  "$(cd "$slot/DCIM" && ls -A)"
+check "another card in the slot: the record is kept" 1 "$(records)"
+check "another card in the slot: told once" 1 "$said"
+said=$(half RecoverAtStart | grep -c '^unproven')
+check "another card in the slot: not told again at the next start" 0 "$said"
+take_out
+
+put_in photos || { echo "FAIL: the card did not mount again"; exit 1; }
+# The new mount numbers the files in the order they are first looked up.
+for n in 5 4 3 2 1; do stat "$slot/DCIM/z$n.jpg" >/dev/null; done
+number_after=$(stat -c %i "$slot/DCIM/$temp")
+echo "the photo's file number: $number_before before the card was taken out, $number_after after"
+half RecoverAtStart >/dev/null
+check "the card back: the photo under its new name" "PHOTO.JPG z1.jpg z2.jpg z3.jpg z4.jpg z5.jpg" \
+  "$(cd "$slot/DCIM" && ls -A | tr '\n' ' ' | sed 's/ $//')"
+check "the card back: the photo's content kept" photo "$(cat "$slot/DCIM/PHOTO.JPG" 2>/dev/null)"
+check "the card back: the record is gone" 0 "$(records)"
+check "the card back: no mark of a told record left" 0 "$(find "$journal" -name 'told-*' | wc -l)"
+
+echo "$passed passed, $failed failed"
+((failed == 0))
