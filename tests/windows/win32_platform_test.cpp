@@ -219,6 +219,24 @@ TEST(Win32CaseChange, DISABLED_RecoverAtStart) {
                    display_name(name).c_str());
 }
 
+// A whole run of three changes of case, as a run through the window model
+// makes it: its plan, its renames, its renames made durable. Run only by
+// the Wine test that traces its calls.
+TEST(Win32CaseChange, DISABLED_ARunOfChangesOfCase) {
+    wchar_t folder[MAX_PATH], journal[MAX_PATH];
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", folder, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal, MAX_PATH));
+    Win32FolderRenamer renamer(std::wstring(folder) + L"\\", journal);
+    const std::vector<std::pair<NativePath, NativePath>> plan = {
+        {L"a.jpg", L"A.JPG"}, {L"b.jpg", L"B.JPG"}, {L"c.jpg", L"C.JPG"}};
+    // Marks in the trace: the run lies between them.
+    SetEnvironmentVariableW(L"KRONABEL_TRACE", L"run");
+    ASSERT_EQ(renamer.prepare(plan), 0);
+    for (const auto& [from, to] : plan) ASSERT_EQ(renamer.rename(from, to), 0);
+    renamer.make_durable();
+    SetEnvironmentVariableW(L"KRONABEL_TRACE", nullptr);
+}
+
 // Whether `name` is a temporary name of a run: ".kronabel-", 16
 // hexadecimal digits of the run's token, "-" and a number.
 bool is_token_name(const std::string& name) {

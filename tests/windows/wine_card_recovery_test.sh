@@ -6,7 +6,8 @@
 # in the slot (the same path, and under Wine the same volume serial)
 # touches nothing there, keeps the record and tells it once; a start after
 # the card is back, its files numbered afresh by the new mount, moves the
-# photo on to its new name and drops the record.
+# photo on to its new name and drops the record. A traced run shows its
+# record flushed before its first move and the card after its last.
 #   wine_card_recovery_test.sh WIN32_PLATFORM_TESTS.EXE
 set -u
 tests=$(realpath "$1")
@@ -42,10 +43,20 @@ cleanup() {
 trap cleanup EXIT
 
 make_card() { truncate -s 32M "$work/$1.img" && mkfs.exfat "$work/$1.img" >/dev/null; }
+# Other tests on the machine take loop devices too: a device another one
+# took between the look-up and the set-up is passed over.
 put_in() {
-  device=$(losetup -f --show "$work/$1.img") || return 1
-  mount.exfat-fuse "$device" "$slot" >/dev/null 2>&1 || return 1
-  for _ in $(seq 100); do mountpoint -q "$slot" && return 0; sleep 0.1; done
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    device=$(losetup -f --show "$work/$1.img" 2>&1) || { echo "losetup: $device"; device=; sleep 1; continue; }
+    if mount.exfat-fuse "$device" "$slot"; then
+      for _ in $(seq 100); do mountpoint -q "$slot" && return 0; sleep 0.1; done
+    fi
+    echo "the card did not mount on $device"
+    losetup -d "$device" 2>/dev/null
+    device=
+    sleep 1
+  done
   return 1
 }
 
@@ -55,6 +66,9 @@ check() {  # check WHAT EXPECTED ACTUAL
     echo "ok   $1"; passed=$((passed + 1))
   else
     echo "FAIL $1: expected '$2', got '$3'"; failed=$((failed + 1))
+    echo "  the card's folder: $(ls -A "$slot/DCIM" 2>&1 | tr '\n' ' ')"
+    echo "  the journal: $(ls -A "$journal" 2>&1 | tr '\n' ' ')"
+    [[ -f $work/halves.log ]] && tail -n 15 "$work/halves.log" | sed 's/^/  /'
   fi
 }
 
@@ -68,9 +82,10 @@ journal=$WINEPREFIX/drive_c/journal
 # One half of the Windows tests: DISABLED_$1 with the card's folder and
 # the journal; prints what it prints.
 half() {
+  echo "--- $1" >>"$work/halves.log"
   KRONABEL_CASE_FOLDER='K:\DCIM' KRONABEL_CASE_JOURNAL='C:\journal' \
     wine "$tests" --gtest_filter="Win32CaseChange.DISABLED_$1" --gtest_also_run_disabled_tests \
-    2>/dev/null | tr -d '\r'
+    2>>"$work/halves.log" | tr -d '\r' | tee -a "$work/halves.log"
   local rc=${PIPESTATUS[0]}
   wineserver -w
   return "$rc"
@@ -119,6 +134,23 @@ check "the card back: the photo under its new name" "PHOTO.JPG z1.jpg z2.jpg z3.
 check "the card back: the photo's content kept" photo "$(cat "$slot/DCIM/PHOTO.JPG" 2>/dev/null)"
 check "the card back: the record is gone" 0 "$(records)"
 check "the card back: no mark of a told record left" 0 "$(find "$journal" -name 'told-*' | wc -l)"
+
+# The order of the writes a run makes on the card, from a trace of its
+# calls between the run's two marks: the record flushed once before the
+# first move (F), the six moves of three changes of case (M), then the
+# card flushed once after the last.
+for n in a b c; do echo "$n" >"$slot/DCIM/$n.jpg"; done
+order=$(KRONABEL_CASE_FOLDER='K:\DCIM' KRONABEL_CASE_JOURNAL='C:\journal' WINEDEBUG=+relay \
+  wine "$tests" --gtest_filter=Win32CaseChange.DISABLED_ARunOfChangesOfCase \
+  --gtest_also_run_disabled_tests 2>&1 >/dev/null |
+  grep -oE 'Call KERNEL32\.(FlushFileBuffers|MoveFileExW|SetEnvironmentVariableW)' |
+  sed 's/.*Flush.*/F/; s/.*Move.*/M/; s/.*Environment.*/|/' | tr -d '\n' | cut -d '|' -f 2)
+wineserver -w
+check "a run's flushes: the record's before the first move, the card's after the last" FMMMMMMF \
+  "$order"
+check "the run's changes of case made" "A.JPG B.JPG C.JPG" \
+  "$(cd "$slot/DCIM" && ls -A | grep -E '^[ABC]\.' | tr '\n' ' ' | sed 's/ $//')"
+check "the run's record gone once it is durable" 0 "$(records)"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
