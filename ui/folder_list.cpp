@@ -1,8 +1,8 @@
 #include "folder_list.h"
 
-#include <QStyle>
 #include <algorithm>
 
+#include "folder_icons.h"
 #include "item_focus.h"
 #include "qt_text.h"
 
@@ -20,8 +20,8 @@ FolderList::FolderList(FileSystem& file_system, QWidget* parent)
 void FolderList::show_folder(const NativePath& folder, const Drive& drive,
                              const std::vector<Drive>& all_drives) {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon& open = open_folder_icon();
+    const QIcon& closed = closed_folder_icon();
     int depth = 0;
     const auto add = [&](const NativePath& path, const std::string& text, const QIcon& icon) {
         auto* item =

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <QAccessible>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QUrl>
 
 #include "support/test_photos.h"
+#include "ui/folder_icons.h"
 #include "window_fixture.h"
 
 namespace kronabel::testing {
@@ -480,6 +483,43 @@ TEST_F(MainFormTest, ADroppedFolderOrFileOpensItsFolder) {
     drop_on(&app->form(), dir / "gone/");
     EXPECT_TRUE(shown(ControlId::List1).empty());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The folder rows show the program's own pictures: open ones down to the
+// folder shown, closed ones for its subfolders, even where the desktop's
+// icon theme has folders of its own (they are never looked up).
+TEST_F(MainFormTest, FolderRowsShowTheProgramsOwnPicturesNotTheThemes) {
+    TempFolder theme_root;
+    std::filesystem::create_directories(theme_root / "red/16x16/places");
+    theme_root.write("red/index.theme",
+                     "[Icon Theme]\nName=red\nDirectories=16x16/places\n\n"
+                     "[16x16/places]\nSize=16\nType=Fixed\n");
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (const char* name : {"folder", "folder-open"})
+        ASSERT_TRUE(red.save(QString::fromStdString(theme_root / "red/16x16/places/") +
+                             QString::fromLatin1(name) + QStringLiteral(".png")));
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(theme_root.path())});
+    QIcon::setThemeName(QStringLiteral("red"));
+    std::filesystem::create_directories(dir / "sub");
+    open({"a.txt"});
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+    const auto picture = [](const QIcon& icon) {
+        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    auto* folders = widget<QListWidget>(ControlId::Dir1);
+    ASSERT_GE(folders->count(), 2);
+    for (int i = 0; i < folders->count(); ++i) {
+        const bool sub = i == folders->count() - 1;
+        SCOPED_TRACE(folders->item(i)->text().toStdString());
+        EXPECT_EQ(picture(folders->item(i)->icon()),
+                  picture(sub ? closed_folder_icon() : open_folder_icon()));
+    }
+    EXPECT_NE(picture(open_folder_icon()), picture(closed_folder_icon()));
+    EXPECT_NE(picture(open_folder_icon()).pixelColor(4, 8), QColor(Qt::red));
 }
 
 // A folder given on the command line opens as a drop does: the folder
