@@ -1,17 +1,29 @@
 // Start to the first painted main window, and the peak memory of that
-// start, against a minimal Qt Widgets window started the same way: on the
+// start, against minimal Qt Widgets windows started the same way: on the
 // offscreen platform against a window of one Latin line and against one
 // that shows the window's Japanese title (which loads a Japanese font, as
-// the program does), and on a real X display (Xvfb) against the latter,
-// where the first paint follows the window being mapped.
-// The driver starts this program again as "kronabel", "minimal" or
-// "japanese"; each child quits when its window is first painted.
+// the program does); and on a real X display (Xvfb), where the first paint
+// follows the window being mapped, against the latter and against a bare
+// window of the same 26 standard controls in the same places and faces.
+// The driver starts this program again as "kronabel", "minimal",
+// "japanese" or "controls"; each child quits when its window is first
+// painted.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
@@ -21,7 +33,10 @@
 
 #include "app/application.h"
 #include "bench_util.h"
+#include "layout/main_layout.h"
 #include "platform/single_instance.h"
+#include "ui/fonts.h"
+#include "ui/twips.h"
 
 extern char** environ;
 
@@ -41,6 +56,65 @@ class QuitOnPaint final : public QObject {
     }
 };
 
+// The standard Qt control of each kind of the main window's table, with
+// its text, place and face, in a window with the same menu bar: what any
+// Qt program showing these controls does, and nothing more.
+QWidget* bare_control(const ControlLayout& c, QWidget* parent) {
+    const QString text = QString::fromUtf8(c.text);
+    switch (c.kind) {
+        case Kind::Button:
+            return new QPushButton(text, parent);
+        case Kind::TextBox:
+        case Kind::CaptionBox:
+            return new QLineEdit(text, parent);
+        case Kind::Option:
+            return new QRadioButton(text, parent);
+        case Kind::Combo:
+        case Kind::DriveList: {
+            auto* box = new QComboBox(parent);
+            box->addItem(text);
+            return box;
+        }
+        case Kind::List:
+        case Kind::FolderList:
+            return new QListWidget(parent);
+        case Kind::Group:
+            return new QGroupBox(text, parent);
+        case Kind::MultiLine: {
+            auto* edit = new QPlainTextEdit(parent);
+            edit->hide();
+            return edit;
+        }
+        case Kind::Label:
+            return new QLabel(text, parent);
+        case Kind::Line: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(QFrame::HLine);
+            return line;
+        }
+    }
+    return new QWidget(parent);
+}
+
+int bare_controls() {
+    register_font_substitutes();
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("クロナ ベル"));
+    for (const char* menu : {"ファイル", "設定", "ヘルプ"})
+        window.menuBar()->addMenu(QString::fromUtf8(menu));
+    auto* inner = new QWidget(&window);
+    window.setCentralWidget(inner);
+    for (auto it = kMainLayout.rbegin(); it != kMainLayout.rend(); ++it) {
+        QWidget* w = bare_control(*it, inner);
+        w->setGeometry(twips_rect(it->left, it->top, it->width, it->height));
+        if (it->font) w->setFont(face(it->font, it->points, it->bold, it->italic));
+    }
+    window.resize(691, 379);
+    QuitOnPaint quit(window);
+    window.show();
+    return QApplication::exec();
+}
+
 int child(int argc, char** argv, const std::string& mode) {
     QApplication app(argc, argv);
     if (mode == "kronabel") {
@@ -52,6 +126,7 @@ int child(int argc, char** argv, const std::string& mode) {
         program.show();
         return QApplication::exec();
     }
+    if (mode == "controls") return bare_controls();
     // The smallest window a text program shows: one line of text.
     QWidget window;
     window.resize(691, 379);
@@ -79,48 +154,63 @@ Start start(const char* self, const char* mode) {
     return {std::chrono::duration<double>(Clock::now() - begin).count(), usage.ru_maxrss};
 }
 
-// The median start time of each mode, over `rounds` alternating starts,
-// and the peak memory of each.
-std::map<std::string, Start> median_starts(const std::string& self,
-                                           const std::vector<const char*>& modes, int rounds) {
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, Start> out;
+// `rounds` starts of each mode, the modes alternating: each mode's start
+// times in round order, and its peak memory.
+struct Starts {
+    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, long> peak_kib;
+    // The ratios of `ours` to `baseline` in each round.
+    std::vector<double> ratios(const std::string& ours, const std::string& baseline) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < seconds[ours].size(); ++i)
+            out.push_back(seconds[ours][i] / seconds[baseline][i]);
+        return out;
+    }
+};
+
+Starts alternated_starts(const std::string& self, const std::vector<const char*>& modes,
+                         int rounds) {
+    Starts out;
     for (int i = 0; i < rounds; ++i)
         for (const char* mode : modes) {
             const Start s = start(self.c_str(), mode);
-            times[mode].push_back(s.seconds);
-            out[mode].peak_kib = std::max(out[mode].peak_kib, s.peak_kib);
+            out.seconds[mode].push_back(s.seconds);
+            out.peak_kib[mode] = std::max(out.peak_kib[mode], s.peak_kib);
         }
-    for (auto& [mode, t] : times) {
-        std::sort(t.begin(), t.end());
-        out[mode].seconds = t[t.size() / 2];
-    }
     return out;
 }
 
-// A private X display for the children, or 0 where Xvfb is not there.
+// A private X display for the children, or 0 where Xvfb is not there:
+// the server picks a free display number and writes it to a pipe.
 pid_t start_xvfb() {
-    for (int n = 420; n < 460; ++n) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-        const std::string display = ":" + std::to_string(n);
-        char* args[] = {const_cast<char*>("Xvfb"),         const_cast<char*>(display.c_str()),
-                        const_cast<char*>("-screen"),      const_cast<char*>("0"),
-                        const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"),          nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, args, environ) != 0) return 0;
-        for (int i = 0; i < 100; ++i) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                usleep(200000);
-                setenv("DISPLAY", display.c_str(), 1);
-                return pid;
-            }
-            usleep(50000);
-        }
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return 0;
+    const std::string fd = std::to_string(pipe_fds[1]);
+    char* args[] = {const_cast<char*>("Xvfb"),
+                    const_cast<char*>("-displayfd"),
+                    const_cast<char*>(fd.c_str()),
+                    const_cast<char*>("-screen"),
+                    const_cast<char*>("0"),
+                    const_cast<char*>("1280x1024x24"),
+                    const_cast<char*>("-nolisten"),
+                    const_cast<char*>("tcp"),
+                    nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, args, environ) == 0;
+    close(pipe_fds[1]);
+    std::string number;
+    char c = 0;
+    // The server writes the number once it accepts connections.
+    while (started && read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_fds[0]);
+    if (!started) return 0;
+    if (number.empty()) {
         kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         return 0;
     }
-    return 0;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return pid;
 }
 
 }  // namespace
@@ -133,18 +223,17 @@ int main(int argc, char** argv) {
     folder.fill(200, [](int i) { return numbered("IMG_", i, ".TXT"); });
     if (chdir(folder.path().c_str()) != 0) return 1;
     qputenv("XDG_RUNTIME_DIR", folder.path().c_str());
-    auto offscreen = median_starts(self, {"minimal", "japanese", "kronabel"}, 11);
-    print_ratio("startup_vs_minimal_qt", offscreen["kronabel"].seconds,
-                offscreen["minimal"].seconds);
-    print_ratio("startup_vs_japanese_window", offscreen["kronabel"].seconds,
-                offscreen["japanese"].seconds);
-    print_ratio("startup_memory_vs_minimal_qt", static_cast<double>(offscreen["kronabel"].peak_kib),
-                static_cast<double>(offscreen["minimal"].peak_kib));
+    auto offscreen = alternated_starts(self, {"minimal", "japanese", "kronabel"}, 11);
+    print_ratios("startup_vs_minimal_qt", offscreen.ratios("kronabel", "minimal"));
+    print_ratios("startup_vs_japanese_window", offscreen.ratios("kronabel", "japanese"));
+    print_ratio("startup_memory_vs_minimal_qt", static_cast<double>(offscreen.peak_kib["kronabel"]),
+                static_cast<double>(offscreen.peak_kib["minimal"]));
     if (const pid_t xvfb = start_xvfb()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
-        auto on_x = median_starts(self, {"japanese", "kronabel"}, 11);
-        print_ratio("startup_on_x_vs_japanese_window", on_x["kronabel"].seconds,
-                    on_x["japanese"].seconds);
+        auto on_x = alternated_starts(self, {"japanese", "controls", "kronabel"}, 15);
+        print_ratios("startup_on_x_vs_same_controls", on_x.ratios("kronabel", "controls"), 1.1);
+        print_ratios("startup_on_x_vs_japanese_window", on_x.ratios("kronabel", "japanese"), 1.2);
+        print_ratios("same_controls_on_x_vs_japanese_window", on_x.ratios("controls", "japanese"));
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
     } else {
