@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace kronabel {
@@ -52,6 +54,13 @@ void FileListView::rows_removed(int first, int last) {
 void FileListView::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
     drawn_since_change_ = true;
+    if (hasFocus() && (!model() || model()->rowCount() == 0)) {
+        QStylePainter painter(viewport());
+        QStyleOptionFocusRect frame;
+        frame.initFrom(viewport());
+        frame.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    }
 }
 
 // A press on a name chooses it. The view's own handling is skipped: it
@@ -83,6 +92,7 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
 void FileListView::move_cursor(int row) {
     if (!model() || model()->rowCount() == 0) return;
     cursor_ = std::clamp(row, 0, model()->rowCount() - 1);
+    cursor_from_focus_ = false;
     const QModelIndex index = model()->index(cursor_, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     scrollTo(index);
@@ -104,7 +114,10 @@ void FileListView::search(const QString& text) {
     const bool again =
         typed_.size() > 1 && typed_.count(typed_.front(), Qt::CaseInsensitive) == typed_.size();
     const QString beginning = again ? typed_.left(1) : typed_;
-    const int from = typed_.size() == text.size() || again ? current + 1 : std::max(current, 0);
+    // A cursor that only the focus's arrival put on the first name has not
+    // been moved yet: a search from it begins at that name itself.
+    const int after = cursor_from_focus_ ? current : current + 1;
+    const int from = typed_.size() == text.size() || again ? after : std::max(current, 0);
     for (int i = 0; i < rows; ++i) {
         const int row = (from + i) % rows;
         if (model()->index(row, 0).data().toString().startsWith(beginning, Qt::CaseInsensitive))
@@ -172,19 +185,25 @@ void FileListView::choose_selected() {
     if (!selected.isEmpty()) emit chosen(selected.first().row());
 }
 
-// The base class makes the first row current when the focus arrives by
-// the keyboard or a closing window: the cursor appears only when the user
-// moves it. It goes when the focus leaves, so that only the control with
-// the focus reports it.
+// The focus shows at once: arriving by the keyboard or with the window,
+// it puts the cursor on the first name (choosing nothing); an empty list
+// draws a focus frame instead. A press of the mouse chooses, and brings no
+// cursor. The cursor goes when the focus leaves, so that only the control
+// with the focus reports it.
 void FileListView::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     cursor_ = -1;
-    if (selectionModel()) selectionModel()->clearCurrentIndex();
+    if (!selectionModel()) return;
+    selectionModel()->clearCurrentIndex();
+    if (event->reason() == Qt::MouseFocusReason) return;
+    move_cursor(0);
+    cursor_from_focus_ = cursor_ == 0;
 }
 
 void FileListView::focusOutEvent(QFocusEvent* event) {
     QListView::focusOutEvent(event);
     cursor_ = -1;
+    cursor_from_focus_ = false;
     if (selectionModel()) selectionModel()->clearCurrentIndex();
 }
 

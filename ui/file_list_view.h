@@ -49,7 +49,8 @@ class FileListView final : public QListView {
     void rows_removed(int first, int last);
 
     bool drawn_since_change_ = true;
-    int cursor_ = -1;  // the cursor's row, or none
+    int cursor_ = -1;                 // the cursor's row, or none
+    bool cursor_from_focus_ = false;  // put there by the focus, not moved since
     QString typed_;
     QElapsedTimer typing_;
 };
