@@ -16,6 +16,7 @@
 #include "item_focus.h"
 #include "layout/main_layout.h"
 #include "main_form.h"
+#include "name_tip.h"
 #include "option_widget.h"
 #include "pattern_box.h"
 #include "qt_text.h"
@@ -160,6 +161,9 @@ void MainForm::build_controls() {
         label->hide();
         keep_current_only_while_focused(box->view());
     }
+    // A name too long for its list shows whole in a tooltip.
+    for (const auto id : {ControlId::List1, ControlId::List2, ControlId::Dir1})
+        show_whole_names_in_tips(widget<QAbstractItemView>(id));
     // Enter on a focused button presses it, as Space does.
     for (const auto id :
          {ControlId::Command1, ControlId::Command2, ControlId::Command3, ControlId::Command4})
