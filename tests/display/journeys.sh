@@ -20,6 +20,7 @@ program=$(realpath "$1") shots=${2:-} scales=${3:-"1 1.5"}
 source "$(dirname "$0")/display.sh"
 display_start
 state=$work/state
+window_seconds=60  # a loaded machine starts the program slowly
 export KRONABEL_STATE_DUMP=$state
 
 # ---- reading the screen ------------------------------------------------
@@ -44,6 +45,7 @@ text_of() { field text "$1"; }
 closed_text() { field closed "$1" | cut -f1; }
 closed_fits() { [[ $(field closed "$1" | cut -f2) == "1 "* ]]; }
 rows_of() { field rows "$1"; }
+tooltip_of() { awk -F'\t' '$1 == "tooltip" { print $2 }' <<<"$shown"; }
 focus_of() { awk -F'\t' '$1 == "focus" { print $2 }' <<<"$shown"; }
 # The names a list shows now, one line, " | " between them.
 visible_names() { awk -F'\t' -v n="$1" '$1 == "row" && $2 == n { printf "%s%s", s, $4; s = " | " }' <<<"$shown"; }
@@ -104,7 +106,7 @@ type_text() { xdotool type --delay 40 "$1"; }
 journey_start() {
   (cd "${1:-$folder}" && QT_SCALE_FACTOR=$scale exec "$program" >"$work/program.log" 2>&1) &
   pid=$!
-  main=$(window Kronabel) || { check "$scale: the window opens" open "not open"; return 1; }
+  main=$(window Kronabel) || { check "$scale: the window opens" open "$(cat "$work/program.log")"; return 1; }
   xdotool windowactivate --sync "$main" 2>/dev/null
   for _ in $(seq 200); do
     dump && [[ $(focus_of) == Text2 ]] && grep -q $'^window\tKronabel\t.*\tactive$' <<<"$shown" && return 0
@@ -233,7 +235,42 @@ journey_drive_and_folders() {
   for n in 1 2 3; do printf 'content of IMG_000%s.JPG\n' $n >"$card/DCIM/IMG_000$n.JPG"; done
 }
 
-journeys=(journey_pattern_box)
+# Tab reaching a file list shows the cursor on its first name at once (an
+# empty list shows a focus frame); Shift+Tab back likewise. The count
+# labels break after their caption.
+journey_focus_and_counts() {
+  make_folder a.TXT b.TXT c.TXT && journey_start || return
+  await "the count labels break after their caption" \
+    '[[ $(text_of Label1) == "読込ファイル数　\n3　個" && $(text_of Label2) == "選択ファイル数　\n0　個" ]]'
+  press Tab Tab Tab Tab Tab
+  await "Tab reaching List1 shows the cursor on its first name" \
+    '[[ $(focus_of) == List1 && $(field current List1) == 0 ]]'
+  press Tab Tab
+  await "Tab reaching the empty List2 gives it the focus" '[[ $(focus_of) == List2 && $(field current List1) == -1 ]]'
+  press shift+Tab shift+Tab
+  await "Shift+Tab back to List1 shows the cursor again" '[[ $(focus_of) == List1 && $(field current List1) == 0 ]]'
+  press ctrl+Down space
+  await "Ctrl+Down and Space from there choose the second name" \
+    '[[ $(visible_names List2) == b.TXT && $(text_of Label2) == "選択ファイル数　\n1　個" ]]'
+  journey_stop
+}
+
+# A name cut short in a list shows whole in a tooltip while the pointer
+# rests on it; so does a folder in the folder list. Names that differ
+# only at their end can be told apart.
+journey_whole_names() {
+  local long=the_holiday_photos_from_the_first_week_of_august
+  make_folder "${long}_1.TXT" "${long}_2.TXT" s.TXT && mkdir "$folder/${long}_folder" && journey_start || return
+  dump && to $(row_at List1 "${long}_2.TXT")
+  await "the whole of a cut name in a tooltip" '[[ $(tooltip_of) == "${long}_2.TXT" ]]'
+  to $(row_at List1 s.TXT)
+  await "no tooltip over a name shown whole" '[[ -z $(tooltip_of) ]]'
+  to $(row_at Dir1 "${long}_folder")
+  await "the whole of a cut folder name in a tooltip" '[[ $(tooltip_of) == "${long}_folder" ]]'
+  journey_stop
+}
+
+journeys=(journey_pattern_box journey_focus_and_counts journey_whole_names)
 make_card && journeys+=(journey_drive_and_folders)
 for scale in $scales; do
   for journey in "${journeys[@]}"; do
