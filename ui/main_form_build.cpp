@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/width_menu.h"
+#include "count_label.h"
 #include "drive_box.h"
 #include "file_list_view.h"
 #include "folder_list.h"
@@ -120,7 +121,8 @@ void MainForm::build_controls() {
                 break;
             }
             case Kind::Label: {
-                auto* label = new QLabel(text, inner_);
+                const bool count = c.id == ControlId::Label1 || c.id == ControlId::Label2;
+                auto* label = count ? new CountLabel(text, inner_) : new QLabel(text, inner_);
                 label->setTextFormat(Qt::PlainText);
                 // Labels break lines at their width; the folder label stays
                 // on one line and sizes itself to its text.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "count_label.h"
 #include "drive_box.h"
 #include "layout/main_layout.h"
 #include "main_form.h"
@@ -102,6 +103,7 @@ std::pair<QString, QString> closed_box(const QComboBox* box) {
 
 QString shown_text(const QWidget* w) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+    if (const auto* count = qobject_cast<const CountLabel*>(w)) return count->shown_lines();
     if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
     if (const auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText();
