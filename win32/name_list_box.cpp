@@ -93,16 +93,21 @@ void NameListBox::search(wchar_t letter) {
     const ULONGLONG now = GetTickCount64();
     if (now - typed_at_ > kTypingIntervalMs) typed_.clear();
     typed_at_ = now;
-    // A further letter of the same beginning may still fit the name under
-    // the cursor; a new beginning starts at the name after it.
-    const int from = typed_.empty() ? cursor_ + 1 : std::max(cursor_, 0);
     typed_ += letter;
+    // The same letter typed again steps on to the next name that begins
+    // with it. A further letter of the same beginning may still fit the
+    // name under the cursor; a new beginning starts at the name after it.
+    const auto same = [&](wchar_t c) {
+        return CompareStringOrdinal(&c, 1, typed_.c_str(), 1, TRUE) == CSTR_EQUAL;
+    };
+    const bool again = typed_.size() > 1 && std::all_of(typed_.begin(), typed_.end(), same);
+    const int length = again ? 1 : static_cast<int>(typed_.size());
+    const int from = typed_.size() == 1 || again ? cursor_ + 1 : std::max(cursor_, 0);
     for (int i = 0; i < count; ++i) {
         const int row = (from + i) % count;
         const std::wstring text = row_text(list_, row);
-        if (text.size() >= typed_.size() &&
-            CompareStringOrdinal(text.c_str(), static_cast<int>(typed_.size()), typed_.c_str(),
-                                 static_cast<int>(typed_.size()), TRUE) == CSTR_EQUAL)
+        if (static_cast<int>(text.size()) >= length &&
+            CompareStringOrdinal(text.c_str(), length, typed_.c_str(), length, TRUE) == CSTR_EQUAL)
             return move_cursor(row);
     }
 }

@@ -179,6 +179,29 @@ input_cases() {
     "cherry banana apple date" "$(order t)"
   stop_program
 
+  # Type-ahead in either case: a letter finds the next name that begins
+  # with it in upper or lower case, the same letter again the one after;
+  # after a pause a letter begins anew.
+  make_folder apple.TXT Banana.TXT blueberry.TXT cherry.TXT Date.TXT && start_program
+  for _ in 1 2 3 4 5; do key Tab; done
+  key b       # Banana
+  key b       # blueberry
+  key Return  # blueberry; cherry slides under the cursor
+  sleep 1.5   # longer than letters typed together
+  key d       # Date
+  key Return
+  arrow_all_right
+  click 96 132
+  xdotool type --delay 30 t
+  settle
+  click 96 304
+  question=$(window 変換開始確認) && xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+  window 変換終了 >/dev/null && key Return
+  check "type-ahead in either case, the same letter again" \
+    "blueberry Date apple Banana cherry" "$(order t)"
+  stop_program
+
   # The wheel over the closed pattern box and the drive list changes
   # nothing, so the selection stays.
   fresh
