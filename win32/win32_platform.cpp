@@ -3,7 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "core/run_preview.h"
+#include "core/messages.h"
+#include "details_window.h"
 #include "platform/help_file.h"
 #include "small_frame.h"
 #include "wide.h"
@@ -17,20 +18,27 @@ bool is_input(UINT message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
-// The toggle of a message's details part.
-constexpr wchar_t kShowDetails[] = L"詳細情報の表示";
-constexpr wchar_t kHideDetails[] = L"詳細情報を隠す";
+// The question's button that opens its details.
+constexpr int kDetailsButton = 100;
 
-// A message with a details part: the system's task dialog, which has one
-// (a message box has none), with the same text, title, buttons, icon and
-// default button.
+// Opens the details window over the question when its button is pressed;
+// the question stays open.
+HRESULT CALLBACK question_events(HWND dialog, UINT event, WPARAM button, LPARAM, LONG_PTR message) {
+    if (event != TDN_BUTTON_CLICKED || button != kDetailsButton) return S_OK;
+    run_details_window(dialog, reinterpret_cast<const Message*>(message)->details);
+    return S_FALSE;
+}
+
+// A message with details: the system's task dialog, which can have a
+// button of its own (a message box cannot), with the same text, title,
+// buttons, icon and default button.
 int show_with_details(HWND owner, const Message& message) {
     const std::wstring text = wide(message.text), title = wide(message.title),
-                       details = wide(message.details->text());
+                       open_details = wide(text::kDetailsOpen);
     TASKDIALOGCONFIG c{};
     c.cbSize = sizeof c;
     c.hwndParent = owner;
-    c.dwFlags = TDF_POSITION_RELATIVE_TO_WINDOW | TDF_EXPAND_FOOTER_AREA |
+    c.dwFlags = TDF_POSITION_RELATIVE_TO_WINDOW |
                 (message.buttons == Buttons::Ok ? TDF_ALLOW_DIALOG_CANCELLATION : 0);
     c.dwCommonButtons =
         message.buttons == Buttons::YesNo ? TDCBF_YES_BUTTON | TDCBF_NO_BUTTON : TDCBF_OK_BUTTON;
@@ -40,9 +48,11 @@ int show_with_details(HWND owner, const Message& message) {
         c.hMainIcon = LoadIconW(nullptr, message.icon == Icon::Question ? IDI_QUESTION : IDI_ERROR);
     }
     c.pszContent = text.c_str();
-    c.pszExpandedInformation = details.c_str();
-    c.pszCollapsedControlText = kShowDetails;
-    c.pszExpandedControlText = kHideDetails;
+    const TASKDIALOG_BUTTON details_button{kDetailsButton, open_details.c_str()};
+    c.pButtons = &details_button;
+    c.cButtons = 1;
+    c.pfCallback = question_events;
+    c.lpCallbackData = reinterpret_cast<LONG_PTR>(&message);
     c.nDefaultButton = message.buttons == Buttons::YesNo && message.default_button == Answer::No
                            ? IDNO
                        : message.buttons == Buttons::YesNo ? IDYES
