@@ -93,18 +93,8 @@ click 96 132
 xdotool type --delay 30 x
 settle
 click 96 304
-# The question's details open from its toggle, and the box grows by the
-# list of old and new names.
 if question=$(window 変換開始確認); then
   picture "$question" question
-  eval "$(xdotool getwindowgeometry --shell "$question")"
-  closed=$HEIGHT
-  xdotool mousemove --window "$question" 14 53 click 1  # 詳細情報の表示
-  settle 1
-  eval "$(xdotool getwindowgeometry --shell "$question")"
-  check "the question's details open and the box grows" "grown" \
-    "$( ((HEIGHT > closed + 40)) && echo grown || echo "$closed -> $HEIGHT")"
-  picture "$question" question-details
   xdotool windowactivate --sync "$question" 2>/dev/null
   key y
 fi
@@ -131,6 +121,57 @@ key Home Return  # *.TXT
 run_all y || true
 check "the folder listed again as the failure left it" "b c d e a" "$(order y)"
 stop_program
+
+# The question's details: a window of the program's own opened by the
+# question's button, its list asking for each of its 300 rows only as it
+# draws it, at 70 % of the screen's free area, the first row that would
+# stop the run chosen in the middle; End goes to the last row. When it
+# closes, the question is still there to answer.
+details_probe=${probe:+$(dirname "$probe")/details_probe.exe}
+if [[ -n $details_probe && -f $details_probe ]]; then
+  many=()
+  for i in $(seq 1 300); do many+=("f$i.TXT"); done
+  make_folder "${many[@]}"
+  mkdir "$folder/x0150.TXT"
+  start_program
+  arrow_all_right
+  click 96 132
+  xdotool type --delay 30 x
+  settle
+  click 96 304
+  read -r bx by _ <<<"$(wine "$details_probe" button 変換開始確認 "詳細を表示..." 2>/dev/null | tr -d '\r')"
+  [[ $bx =~ ^[0-9]+$ ]] && xdotool mousemove "$bx" "$by" click 1
+  if details=$(window 変換の詳細); then
+    picture "$details" details
+    read_details() { wine "$details_probe" 2>/dev/null | tr -d '\r'; }
+    measured=$(read_details)
+    check "the details: every row, from the program's own list" "rows: 300 owner data: yes" \
+      "$(grep -E '^(rows|owner data):' <<<"$measured" | tr '\n' ' ' | sed 's/ $//')"
+    check "the details open at 70 % of the free area, resizable" "share: 70% x 70% resizable: yes" \
+      "$(grep -E '^(share|resizable):' <<<"$measured" | tr '\n' ' ' | sed 's/ $//')"
+    check "the first stop is chosen in the middle" \
+      "chosen: 150 chosen in the middle: yes chosen row: f150.TXT → x0150.TXT　（同じ名前のフォルダがあるため、ここで止まります）" \
+      "$(grep -E '^chosen' <<<"$measured" | tr '\n' ' ' | sed 's/ $//')"
+    xdotool windowactivate --sync "$details" 2>/dev/null
+    key End
+    settle 0.5
+    check "End scrolls to the last row" "chosen: 300 last row in view: f300.TXT → x0300.TXT" \
+      "$(read_details | grep -E '^(chosen|last row in view):' | tr '\n' ' ' | sed 's/ $//')"
+    picture "$details" details-end
+    key Escape
+    settle 0.5
+  else
+    check "the question's button opens the details" "shown" "no details window"
+  fi
+  check "the question stays when the details close" "shown" \
+    "$(showing 変換開始確認 && ! showing 変換の詳細 && echo shown)"
+  if question=$(window 変換開始確認); then
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    key n
+  fi
+  check "no name changes before はい" "f1.TXT" "$(names | cut -d' ' -f1)"
+  stop_program
+fi
 
 # 元に戻す from the menu, from the keyboard: the names are back.
 fresh
