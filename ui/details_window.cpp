@@ -96,6 +96,8 @@ DetailsWindow::DetailsWindow(QWidget* owner, std::shared_ptr<const RunDetails> d
     summary_->setBuddy(rows_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(qs(text::kDetailsClose));
+    // Its text only, as the message boxes' buttons.
+    buttons->button(QDialogButtonBox::Close)->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 

@@ -16,23 +16,59 @@ display_start
 source "$(dirname "$0")/input_cases.sh"
 input_cases "$rounds"
 
-# The question's details open from the keyboard and the box grows to show
-# every pair; a short message's box is wide enough for its title.
-make_folder a.TXT b.TXT c.TXT && start_program
+# The question's details open from the keyboard in a window of their own,
+# at a useful share of the screen, with the first row that would stop the
+# run chosen in the middle of its list; End scrolls to the last row. When
+# they close, the question is still there to answer. A short message's box
+# is wide enough for its title.
+# Where the chosen row's band (the selection's colour) stands in WINDOW:
+# top, middle or bottom, or its place in pixels.
+chosen_band() {
+  local shot=$work/band.png rows height
+  import -window "$1" "$shot" 2>/dev/null || { echo "no picture"; return; }
+  height=$(identify -format %h "$shot")
+  rows=$(convert "$shot" -fx "b > r + 0.3 ? 1 : 0" -colorspace gray -scale "1x$height!" \
+    -depth 8 txt:- | awk -F'[,:() ]+' 'NR > 1 && $4 > 128 { print $2 }')
+  [[ -z $rows ]] && { echo "no chosen row"; return; }
+  local y=$(( ($(head -n 1 <<<"$rows") + $(tail -n 1 <<<"$rows")) / 2 ))
+  if ((y * 4 < height)); then echo top
+  elif ((y * 8 > height * 3 && y * 8 < height * 5)); then echo middle
+  elif ((y * 4 > height * 3)); then echo bottom
+  else echo "at $y of $height"; fi
+}
+names=()
+for i in $(seq 1 300); do names+=("f$i.TXT"); done
+make_folder "${names[@]}" && mkdir "$folder/x0150.TXT" && start_program
 arrow_all_right
+click 96 132
+xdotool type --delay 30 x
+settle
 click 96 304
+details=
 if question=$(window 変換開始確認); then
   xdotool windowactivate --sync "$question" 2>/dev/null
-  before=$(xdotool getwindowgeometry "$question" | sed -n 's/.*Geometry: [0-9]*x//p')
-  key Tab         # from いいえ to 詳細を表示...
+  key Tab  # from いいえ to 詳細を表示...
   key space
-  settle 0.5
-  after=$(xdotool getwindowgeometry "$question" | sed -n 's/.*Geometry: [0-9]*x//p')
-  [[ -n $shots ]] && import -window "$question" "$shots/details.png"
-  check "the details open and the box grows" "grown" "$( ((after > before + 40)) && echo grown || echo "$before -> $after")"
-  key Escape
+  details=$(window 変換の詳細)
 fi
+check "the details open in a window of their own" "shown" "${details:+shown}"
+if [[ -n $details ]]; then
+  [[ -n $shots ]] && import -window "$details" "$shots/details.png"
+  eval "$(xdotool getwindowgeometry --shell "$details")"
+  check "the details take a useful share of the screen" "useful" \
+    "$( ((HEIGHT * 2 >= 1024 && HEIGHT < 1024)) && echo useful || echo "${WIDTH}x$HEIGHT")"
+  check "the first stop is chosen in the middle of the list" "middle" "$(chosen_band "$details")"
+  key End
+  settle 0.5
+  check "End scrolls to the last row" "bottom" "$(chosen_band "$details")"
+  [[ -n $shots ]] && import -window "$details" "$shots/details-end.png"
+  key Escape
+  settle 0.5
+fi
+check "the question stays when the details close" "shown" \
+  "$(showing 変換開始確認 && ! showing 変換の詳細 && echo shown)"
 showing 変換開始確認 && key n
+check "no name changes before はい" "f1.TXT" "$(names | cut -d' ' -f1)"
 stop_program
 names=()
 for i in $(seq 1 100); do names+=("f$i.TXT"); done
