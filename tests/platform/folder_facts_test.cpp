@@ -87,6 +87,17 @@ TEST_P(DetailsOnVolume, MarksStopWhereTheRunStops) {
     EXPECT_EQ(seen, before);
     EXPECT_EQ(facts.case_insensitive, GetParam().any_case);
     EXPECT_TRUE(facts.writable);
+    // The case rule is told by any name with a letter, whatever letters it
+    // has; a folder whose names have none is taken as exact.
+    for (const auto& [names, any_case] :
+         {std::pair<std::vector<const char*>, bool>{{"a", "1"}, GetParam().any_case},
+          {{"z", "2"}, GetParam().any_case},
+          {{"1", "2.3"}, false}}) {
+        const std::string sub = dir + "/sub" + names[0];
+        std::filesystem::create_directory(sub);
+        for (const char* name : names) write(sub + "/" + name, name);
+        EXPECT_EQ(fs.folder_facts(sub).case_insensitive, any_case) << names[0];
+    }
     EXPECT_FALSE(fs.refuses_name(dir, longest));
     EXPECT_TRUE(fs.refuses_name(dir, too_long));
 

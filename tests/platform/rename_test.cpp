@@ -60,8 +60,11 @@ TEST(Rename, NamesThatAreNotUtf8) {
 
 // The names a FAT card refuses, told before the card is asked.
 TEST(FatNames, RefusedAreTheCharactersFatForbidsATrailingDotOrSpaceAndLength) {
-    for (const char* name : {"a\"b", "a*b", "a/b", "a:b", "a<b", "a>b", "a?b", "a\\b", "a|b",
-                             "a\tb", "ab.", "ab ", ""})
+    for (const char* name :
+         {"a\"b", "a*b", "a/b", "a:b", "a<b", "a>b", "a?b", "a\\b", "a|b", "a\tb",
+          "a\x1f"
+          "b",
+          "ab.", "ab ", ""})
         EXPECT_TRUE(fat_refuses(name)) << name;
     for (const char* name : {"a+b.TXT", "写真.JPG", "a b.txt", ".hidden", "a'b", "photo001.JPG"})
         EXPECT_FALSE(fat_refuses(name)) << name;
