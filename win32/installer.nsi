@@ -1,7 +1,8 @@
 ﻿; The Kronabel installer: for the user who runs it, without administrator
 ; rights. A Start menu entry, an uninstaller, and "クロナベルで開く" on
-; folders in Explorer.
-;   makensis -DVERSION=1.0.2 -DEXE=path\kronabel.exe -DOUT=setup.exe installer.nsi
+; folders in Explorer. The installer and the uninstaller speak Japanese,
+; and English where the user's Windows speaks English.
+;   makensis -DVERSION=1.0.2 -DEXE=path\kronabel.exe -DICON=kronabel.ico -DOUT=setup.exe installer.nsi
 Unicode true
 ; A 64-bit installer for the 64-bit program.
 Target amd64-unicode
@@ -20,10 +21,18 @@ VIAddVersionKey /LANG=1041 "LegalCopyright" "(C) 2026 Kronabel"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kronabel"
 !define OPEN_KEY "Software\Classes\Directory\shell\kronabel"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!include "MUI2.nsh"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
+; The first language is the one spoken where the user's is neither.
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_LANGUAGE "English"
 
 Section "Kronabel"
   SetShellVarContext current
