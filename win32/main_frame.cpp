@@ -133,7 +133,22 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window_, message, w, l);
 }
 
-bool MainFrame::drops(const MSG& m) const {
+bool MainFrame::drops(const MSG& m) {
+    // Alt let go after another key pressed with it (Alt+Down opening a
+    // drop-down) does not take the keyboard to the menu bar; only Alt
+    // pressed and let go alone does.
+    const bool alt = m.wParam == VK_MENU || m.wParam == VK_LMENU || m.wParam == VK_RMENU;
+    if (m.message == WM_SYSKEYDOWN || m.message == WM_KEYDOWN) {
+        const bool repeated = (m.lParam & (1 << 30)) != 0;
+        if (alt && !repeated)
+            alt_chord_ = false;
+        else if (!alt && GetKeyState(VK_MENU) < 0)
+            alt_chord_ = true;
+    }
+    if ((m.message == WM_SYSKEYUP || m.message == WM_KEYUP) && alt && alt_chord_) {
+        alt_chord_ = false;
+        return true;
+    }
     if (m.message != WM_MOUSEWHEEL) return false;
     for (const auto id : {ControlId::Combo1, ControlId::Drive1}) {
         HWND box = control(id);
@@ -223,8 +238,23 @@ void MainFrame::combo_notified(ControlId id, int code, HWND box) {
             choose();
             break;
         case CBN_SELENDCANCEL:
-        case CBN_CLOSEUP:
             list_open_[id] = false;
+            break;
+        case CBN_CLOSEUP:
+            // Closed without a choice (Escape, a click elsewhere): the
+            // rows passed over in the open list are put back.
+            list_open_[id] = false;
+            syncing_ = true;
+            if (id == ControlId::Combo1) {
+                sync_patterns();
+            } else {
+                const auto row = std::find(drive_items_.begin(), drive_items_.end(),
+                                           model_.state().Drive1.drive);
+                if (row != drive_items_.end())
+                    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(row - drive_items_.begin()),
+                                 0);
+            }
+            syncing_ = false;
             break;
         case CBN_SELCHANGE:
             if (!list_open_[id] && chosen_row(box, CB_GETCURSEL) != last_choice_[id]) choose();

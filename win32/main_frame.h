@@ -33,8 +33,9 @@ class MainFrame final : public ModelObserver {
     HWND create();
 
     // Whether `m` is input that must not reach its control: the wheel over
-    // a closed drop-down would change its choice.
-    bool drops(const MSG& m) const;
+    // a closed drop-down would change its choice; Alt let go after Alt+Down
+    // would open the menu bar.
+    bool drops(const MSG& m);
     // Tab and Shift+Tab move the focus in the layout's tab order (the
     // z-order, which the dialog manager would follow, is the drawing
     // order); Enter presses a focused button. Whether `m` was such a key.
@@ -53,8 +54,10 @@ class MainFrame final : public ModelObserver {
     void build_controls();
     void build_menus();
     void lay_out();
+    void fit_label(ControlId id);
     void command(int id, int code, HWND control);
     void sync_text(ControlId id);
+    void sync_patterns();
     void sync_drives();
     void sync_folders();
     void sync_menus();
@@ -92,6 +95,8 @@ class MainFrame final : public ModelObserver {
     // Per drop-down: whether its list is open, and the row last chosen.
     std::map<ControlId, bool> list_open_;
     std::map<ControlId, int> last_choice_;
+    // Whether a key other than Alt was pressed while Alt is held.
+    bool alt_chord_ = false;
 };
 
 }  // namespace kronabel

@@ -3,6 +3,7 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <array>
 
 #include "core/messages.h"
@@ -34,10 +35,17 @@ HWND MainFrame::create() {
     build_menus();
     build_controls();
     model_.maindisp_Load();
-    // The outer size and place maindisp Load set, in twips at the DPI.
+    // The place maindisp Load set, in twips at the DPI. Its outer size is
+    // the laid-out inner area with the frame, title bar and menu bar
+    // around it at the DPI: at 96 DPI exactly the outer size Load set;
+    // at another the frame does not grow as the twips do.
     const auto& w = model_.state().window;
+    RECT outer{0, 0, MulDiv(kInnerWidthPx, static_cast<int>(dpi_), 96),
+               MulDiv(kInnerHeightPx, static_cast<int>(dpi_), 96)};
+    AdjustWindowRectExForDpi(&outer, style, TRUE, 0, dpi_);
     SetWindowPos(window_, nullptr, static_cast<int>(w.left * dpi_ / 1440),
-                 static_cast<int>(w.top * dpi_ / 1440), px(w.width), px(w.height), SWP_NOZORDER);
+                 static_cast<int>(w.top * dpi_ / 1440), outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER);
     for (const auto id :
          {ControlId::Label1, ControlId::Label2, ControlId::Label3, ControlId::Label5,
           ControlId::Label8, ControlId::Command1, ControlId::Combo1, ControlId::Option1,
@@ -71,9 +79,9 @@ void MainFrame::lay_out() {
     }
     for (HFONT f : fonts_) DeleteObject(f);
     fonts_ = std::move(fonts);
-    // The file lists' rows a line of their font high, as a list box's own;
-    // the folder list's an icon high.
-    for (const auto id : {ControlId::List1, ControlId::List2}) {
+    // The lists' rows a line of their font high at the DPI, as a list box's
+    // own; the folder list's at least an icon high.
+    for (const auto id : {ControlId::List1, ControlId::List2, ControlId::Dir1}) {
         HWND list = control(id);
         HDC dc = GetDC(list);
         HGDIOBJ old =
@@ -82,13 +90,33 @@ void MainFrame::lay_out() {
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, old);
         ReleaseDC(list, dc);
-        SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+        int height = metrics.tmHeight + metrics.tmExternalLeading;
+        if (id == ControlId::Dir1)
+            height = std::max(height + 2, MulDiv(18, static_cast<int>(dpi_), 96));
+        SendMessageW(list, LB_SETITEMHEIGHT, 0, height);
     }
-    SendMessageW(control(ControlId::Dir1), LB_SETITEMHEIGHT, 0,
-                 MulDiv(18, static_cast<int>(dpi_), 96));
+    for (const auto& c : kMainLayout)
+        if (c.kind == Kind::Label) fit_label(c.id);
     // What the model placed or sized itself.
     control_changed(ControlId::Line1);
     control_changed(ControlId::Label3);
+}
+
+// A label as high as the lines its text takes at its width in its font at
+// the DPI, and never lower than laid out; the folder label sizes itself.
+void MainFrame::fit_label(ControlId id) {
+    const ControlLayout* c = layout_of(id);
+    HWND w = control(id);
+    if (!c || !w || id == ControlId::Label3) return;
+    const std::wstring text = window_text(w);
+    RECT r{0, 0, px(c->width), 0};
+    HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    SetWindowPos(w, nullptr, 0, 0, px(c->width), std::max<int>(px(c->height), r.bottom),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainFrame::build_menus() {
@@ -169,7 +197,9 @@ void MainFrame::build_controls() {
     for (auto it = kMainLayout.rbegin(); it != kMainLayout.rend(); ++it) {
         const ControlLayout& c = *it;
         const NativeControl& native = kNativeControls[static_cast<std::size_t>(c.kind)];
-        DWORD style = native.style | extra_style(c.id);
+        // Clipped by the controls over it: a caption that overlaps a box's
+        // border leaves the border whole.
+        DWORD style = native.style | extra_style(c.id) | WS_CLIPSIBLINGS;
         // The progress line stays hidden until a run.
         if (c.kind != Kind::MultiLine) style |= WS_VISIBLE;
         // Placed and given its font by lay_out.

@@ -41,8 +41,7 @@ void MainFrame::draw_folder(const DRAWITEMSTRUCT& item) {
     r.left = x + icon + 3;
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    const std::wstring text = wide(
-        display_name(row.path.filename().empty() ? row.path.root_name() : row.path.filename()));
+    const std::wstring text = folder_row_text(row.path);
     DrawTextW(item.hDC, text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }

@@ -5,10 +5,14 @@
 
 #include <windows.h>
 
+#include <cwctype>
+#include <string>
 #include <vector>
 
 #include "control_ids.h"
+#include "core/native_name.h"
 #include "layout/main_layout.h"
+#include "wide.h"
 
 namespace kronabel::main_frame {
 
@@ -30,6 +34,25 @@ const T* chosen_item(HWND box, UINT get_selection, const std::vector<T>& items) 
     return row >= 0 && static_cast<std::size_t>(row) < items.size()
                ? &items[static_cast<std::size_t>(row)]
                : nullptr;
+}
+
+// The text of row `row` of a drop-down.
+inline std::wstring combo_row_text(HWND box, int row) {
+    const auto length = SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(row),
+                                                      reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// A folder list row's text: the folder's name, and for a drive's root the
+// drive ("C:"), as Explorer names it.
+inline std::wstring folder_row_text(const NativePath& folder) {
+    if (!folder.filename().empty()) return wide(display_name(folder.filename()));
+    std::wstring drive = folder.root_name().native();
+    if (!drive.empty()) drive[0] = static_cast<wchar_t>(std::towupper(drive[0]));
+    return drive;
 }
 
 inline int id_of(ControlId id) {

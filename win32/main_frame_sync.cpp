@@ -1,6 +1,7 @@
 // The model's changes shown in the controls.
 #include "main_frame.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "core/width_menu.h"
@@ -20,6 +21,34 @@ void MainFrame::sync_text(ControlId id) {
     ShowWindow(w, box.visible ? SW_SHOW : SW_HIDE);
     EnableWindow(w, box.enabled);
     syncing_ = false;
+}
+
+// The pattern box shows the model's patterns with the model's text as its
+// chosen row. The rows are filled anew only when they changed: filling
+// them drops the chosen row, which would leave the box empty after a
+// choice from its list and send its arrow keys back to the first row.
+void MainFrame::sync_patterns() {
+    const ComboBox& model = model_.state().Combo1;
+    HWND combo = control(ControlId::Combo1);
+    const bool same_rows = [&] {
+        if (SendMessageW(combo, CB_GETCOUNT, 0, 0) != static_cast<LRESULT>(model.items.size()))
+            return false;
+        for (std::size_t i = 0; i < model.items.size(); ++i)
+            if (utf8(combo_row_text(combo, static_cast<int>(i))) != model.items[i]) return false;
+        return true;
+    }();
+    if (!same_rows) {
+        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        for (const auto& item : model.items)
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
+    }
+    const auto row = std::find(model.items.begin(), model.items.end(), model.text);
+    if (row != model.items.end()) {
+        const auto index = static_cast<WPARAM>(row - model.items.begin());
+        if (SendMessageW(combo, CB_GETCURSEL, 0, 0) != static_cast<LRESULT>(index))
+            SendMessageW(combo, CB_SETCURSEL, index, 0);
+    }
+    if (utf8(window_text(combo)) != model.text) SetWindowTextW(combo, wide(model.text).c_str());
 }
 
 void MainFrame::sync_drives() {
@@ -55,8 +84,7 @@ void MainFrame::sync_folders() {
         folder_rows_.push_back({path, depth, open});
         // The text is the folder's name, for the list's own type-ahead and
         // for screen readers; the row is drawn from folder_rows_.
-        SendMessageW(w, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(wide(display_name(path.filename())).c_str()));
+        SendMessageW(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder_row_text(path).c_str()));
     };
     NativePath path = drive.root;
     int depth = 0;
@@ -112,6 +140,7 @@ void MainFrame::control_changed(ControlId id) {
         case ControlId::Label5:
         case ControlId::Label8:
             SetWindowTextW(control(id), wide(model_.label(id).caption).c_str());
+            fit_label(id);
             if (id == ControlId::Label3) {
                 // The folder label sizes itself to its text on one line.
                 HDC dc = GetDC(control(id));
@@ -136,14 +165,9 @@ void MainFrame::control_changed(ControlId id) {
             SendMessageW(control(ControlId::Option2), BM_SETCHECK,
                          s.Option2.value ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
-        case ControlId::Combo1: {
-            HWND combo = control(id);
-            SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-            for (const auto& item : s.Combo1.items)
-                SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
-            SetWindowTextW(combo, wide(s.Combo1.text).c_str());
+        case ControlId::Combo1:
+            sync_patterns();
             break;
-        }
         case ControlId::Drive1:
             syncing_ = false;
             sync_drives();

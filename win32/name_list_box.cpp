@@ -30,11 +30,69 @@ NameListBox::NameListBox(HWND list, COLORREF text, COLORREF back, std::function<
       back_brush_(CreateSolidBrush(back)),
       chosen_(std::move(chosen)) {
     SetWindowSubclass(list_, procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    // The tip placed by hand over the row it shows.
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, list_, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = list_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list_);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 NameListBox::~NameListBox() {
     RemoveWindowSubclass(list_, procedure, 0);
+    if (tip_) DestroyWindow(tip_);
     DeleteObject(back_brush_);
+}
+
+// The whole name of the row under the pointer in a tip over the row, where
+// the list cuts it short; no tip where it fits.
+void NameListBox::show_tip(LPARAM point) {
+    const auto hit = SendMessageW(list_, LB_ITEMFROMPOINT, 0, point);
+    const int row = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
+    if (row < 0 || row >= rows()) return hide_tip();
+    if (row == tip_row_) return;
+    const std::wstring text = row_text(list_, row);
+    RECT item{}, inner{};
+    SendMessageW(list_, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    GetClientRect(list_, &inner);
+    HDC dc = GetDC(list_);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(list_, dc);
+    // The text starts 2 pixels in (see draw).
+    if (2 + size.cx <= inner.right) return hide_tip();
+    tip_row_ = row;
+    tip_text_ = text;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list_);
+    tool.lpszText = tip_text_.data();
+    SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    POINT at{item.left, item.top};
+    ClientToScreen(list_, &at);
+    SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, list_, 0};
+    TrackMouseEvent(&leave);
+}
+
+void NameListBox::hide_tip() {
+    if (tip_row_ < 0) return;
+    tip_row_ = -1;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list_);
+    SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 int NameListBox::rows() const {
@@ -62,6 +120,7 @@ void NameListBox::draw(const DRAWITEMSTRUCT& item) const {
 }
 
 void NameListBox::row_removed(int row) {
+    hide_tip();
     if (cursor_ < 0) return;
     if (cursor_ > row) --cursor_;
     cursor_ = std::min(cursor_, rows() - 1);
@@ -70,6 +129,7 @@ void NameListBox::row_removed(int row) {
 
 void NameListBox::cleared() {
     cursor_ = -1;
+    hide_tip();
 }
 
 void NameListBox::move_cursor(int row) {
@@ -156,14 +216,22 @@ LRESULT NameListBox::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_LBUTTONDBLCLK: {
             // The name drawn under the pointer; the second press of a
             // double click is a press like any other.
+            hide_tip();
             SetFocus(list_);
             const auto hit = SendMessageW(list_, LB_ITEMFROMPOINT, 0, l);
             if (HIWORD(hit) == 0 && static_cast<int>(LOWORD(hit)) < rows())
                 chosen_(static_cast<int>(LOWORD(hit)));
             return 0;
         }
-        case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
+            show_tip(l);
+            return 0;
+        case WM_MOUSELEAVE:
+        case WM_MOUSEWHEEL:
+        case WM_VSCROLL:
+            hide_tip();
+            break;
+        case WM_LBUTTONUP:
             return 0;
         case WM_KEYDOWN:
             if (key(w)) return 0;
@@ -179,6 +247,12 @@ LRESULT NameListBox::handle(UINT message, WPARAM w, LPARAM l) {
                    (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
         }
         case WM_SETFOCUS:
+            // The cursor shows as soon as the list has the focus: where it
+            // was, else on the first row in view.
+            if (cursor_ < 0 && rows() > 0)
+                cursor_ = static_cast<int>(SendMessageW(list_, LB_GETTOPINDEX, 0, 0));
+            InvalidateRect(list_, nullptr, TRUE);
+            break;
         case WM_KILLFOCUS:
             InvalidateRect(list_, nullptr, TRUE);
             break;

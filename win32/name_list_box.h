@@ -13,7 +13,8 @@ namespace kronabel {
 // PageUp, PageDown and typed letters move a cursor without choosing; Space
 // and Enter choose the name at the cursor. The list box's own selection is
 // never used, so that nothing but these moves a name. The list is drawn
-// here (owner-drawn), with the cursor while it has the focus.
+// here (owner-drawn), with the cursor while it has the focus. A name too
+// long for the list is shown whole in a tip while the pointer is over it.
 class NameListBox {
   public:
     NameListBox(HWND list, COLORREF text, COLORREF back, std::function<void(int)> chosen);
@@ -36,6 +37,8 @@ class NameListBox {
     void search(wchar_t letter);
     int rows() const;
     int visible_rows() const;
+    void show_tip(LPARAM point);
+    void hide_tip();
 
     HWND list_;
     COLORREF text_, back_;
@@ -44,6 +47,9 @@ class NameListBox {
     int cursor_ = -1;
     std::wstring typed_;
     ULONGLONG typed_at_ = 0;
+    HWND tip_ = nullptr;
+    int tip_row_ = -1;
+    std::wstring tip_text_;
 };
 
 }  // namespace kronabel

@@ -1,86 +1,112 @@
 #!/usr/bin/env bash
 # What a Windows user downloads, under Wine on a private X display under
-# openbox: the installer installs for the user alone (no administrator
-# rights) with a Start menu entry and "クロナベルで開く" on folders; the
-# installed program, driven by real X input (xdotool; Wine's windows are X
-# windows), renames the chosen names in the order chosen, checked on disk,
-# whatever else is done to the window; its controls stand where the layout
-# puts them; a failed rename resets the run, undo puts the names back, a
-# second start is refused; the uninstaller takes it all away. The faces
-# the layout names are mapped to the IPA fonts in the test's Wine prefix,
-# as a Japanese Windows has them. Pictures of the windows and the message
-# boxes go to SHOTS, where it is given.
+# openbox: the installer, clicked through in Japanese, installs for the
+# user alone (no administrator rights) with a Start menu entry and
+# "クロナベルで開く" on folders; the installed program, driven by real X
+# input (xdotool; Wine's windows are X windows), renames the chosen names
+# in the order chosen, checked on disk, whatever else is done to the
+# window; each drop-down is chosen by a click, by Alt+Down and Enter and by
+# the keys over the closed box, and shows its choice; the drive list
+# reaches a second drive; its controls stand where the layout puts them,
+# at 96 and at 144 DPI; a failed rename resets the run, undo puts the names
+# back, a second start is refused; the uninstaller, in Japanese too, takes
+# it all away. The faces the layout names are mapped to the IPA fonts in
+# the test's Wine prefix, as a Japanese Windows has them. Pictures of the
+# windows and the message boxes go to SHOTS, where it is given.
 #   wine_display_test.sh SETUP.EXE WINEPREFIX [PROBE.EXE] [SHOTS]
 set -u
-source "$(dirname "$0")/../support/own_network.sh"
-setup=$(realpath "$1") probe=${3:+$(realpath "$3")} shots=${4:-}
-prefix=$(realpath -m "$2")
-source "$(dirname "$0")/../display/display.sh"
-for tool in wine wineserver import xmessage; do
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/own_network.sh"
+setup=$(realpath "$1") probe=${3:+$(realpath "$3")} shots=${4:+$(realpath -m "$4")}
+source "$here/../display/display.sh"
+source "$here/wine_session.sh"
+for tool in import xmessage localedef; do
   command -v $tool >/dev/null || display_fail "no $tool"
 done
-export WINEPREFIX=$prefix WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null; display_cleanup' EXIT
-# Wine starts slower than a native program: wait up to 60 s for a window.
-window_seconds=60
-picture() {  # picture WINDOW NAME: a picture of the window into SHOTS
-  [[ -n $shots && -n $1 ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
+wine_session_start "$2"
+# A card in the second drive, named by its volume label.
+printf 'KRONACARD\n' >"$card/.windows-label"
+printf 'content of %s\n' CARD1.TXT >"$card/CARD1.TXT"
+
+# The installer's and the uninstaller's pages, clicked through: each is
+# checked to speak Japanese by its title, and its default button pressed.
+ja=$work/locale
+mkdir -p "$ja"
+localedef -i ja_JP -f UTF-8 "$ja/ja_JP.UTF-8" 2>/dev/null
+japanese() { LOCPATH=$ja LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$@"; }
+# The window whose title begins with "$1", waiting up to 90 s.
+titled() {
+  local id
+  for _ in $(seq 360); do
+    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
 }
-# A window under Wine takes the keyboard a moment after it is shown.
-eval "shared_$(declare -f start_program)"
-start_program() { shared_start_program && settle 1; }
-stop_program() {
-  wineserver -k 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=
+# Presses the default button of each page until the window is gone; the
+# page after the progress comes by itself. Says whether it was shown.
+click_through() {  # click_through TITLE PICTURE
+  local id gone=0
+  id=$(titled "$1") || { echo no; return; }
+  settle 1
+  picture "$id" "$2"
+  for _ in $(seq 60); do
+    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1)
+    if [[ -z $id ]]; then
+      ((++gone >= 3)) && break
+    else
+      gone=0
+      xdotool windowactivate --sync "$id" 2>/dev/null
+      xdotool key --clearmodifiers Return
+    fi
+    sleep 1.5
+  done
+  echo yes
 }
 
-[[ -d $WINEPREFIX ]] || wineboot -i >/dev/null 2>&1
-for pair in "ＭＳ Ｐゴシック=IPAPGothic" "ＭＳ ゴシック=IPAGothic" "ＭＳ 明朝=IPAMincho" \
-  "Tahoma=IPAPGothic" "MS Shell Dlg=IPAPGothic" "MS Sans Serif=IPAPGothic"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f \
-    >/dev/null 2>&1
-done
-display_start
-
-user_dir=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
-start_menu=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
-start_menu="$start_menu/Microsoft/Windows/Start Menu/Programs"
-exe=$user_dir/Programs/Kronabel/kronabel.exe
+user_dir=$WINEPREFIX/drive_c/users/$(whoami)
+[[ -d $user_dir ]] || user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d \
+  ! -name Public | head -n 1)
+exe=$user_dir/AppData/Local/Programs/Kronabel/kronabel.exe
+start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 open_command() {
   wine reg query 'HKCU\Software\Classes\Directory\shell\kronabel\command' /ve 2>/dev/null |
     tr -d '\r' | grep -c 'kronabel.exe" "%1"'
 }
-wine "$setup" /S
-wineserver -w
+japanese wine "$setup" >/dev/null 2>&1 &
+installer=$!
+check "the installer speaks Japanese" "yes" "$(click_through "Kronabel セットアップ" installer)"
+wait "$installer" 2>/dev/null
+wine_session_end
 check "the installer puts the program in the user's own folder" "yes" \
   "$([[ -f $exe ]] && echo yes || echo no)"
 check "the installer makes a Start menu entry" "yes" \
   "$([[ -f "$start_menu/クロナベル.lnk" ]] && echo yes || echo no)"
 check "the installer offers the program on folders" "1" "$(open_command)"
+[[ -f $exe ]] || display_fail "nothing installed"
 
 # The program the shared steps start: the installed one, under Wine.
 program=$work/kronabel
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
 chmod +x "$program"
-source "$(dirname "$0")/../display/input_cases.sh"
+source "$here/../display/input_cases.sh"
+source "$here/wine_journeys.sh"
 
 # Clicks choose in click order; a whole numeric run renames them so. The
 # controls stand where the layout puts them.
 fresh || display_fail "no main window under Wine"
-picture "$main" main
-if [[ -n $probe ]]; then
-  measured=$(wine "$probe" 2>/dev/null | tr -d '\r')
-  check "every control within a pixel of its place" "26 controls, 0 out of place" \
-    "$(tail -n 1 <<<"$measured")"
-  [[ $measured == *", 0 out of place" ]] || echo "$measured"
-fi
+[[ -n $probe ]] && window_checks
 list1_row 1
 list1_row 0
 finish "clicked names are renamed in click order" "b a c d e"
 
+[[ -n $probe ]] && tip_checks
+
 # Every input case of the Linux program, once round.
 input_cases 1
+
+[[ -n $probe ]] && pattern_journeys 96:
 
 # A failed rename shows its message and resets the run: both lists
 # emptied, so that nothing is left to rename until the folder is listed
@@ -218,9 +244,27 @@ fi
 check "kronabel.exe FOLDER lists that folder" "s01.TXT s02.TXT" "$(names)"
 stop_program
 
-wine "$user_dir/Programs/Kronabel/uninstall.exe" /S
-wineserver -w
-sleep 1
+# At 144 DPI, as a Windows set to 150 %: every control where the layout
+# puts it, no text cut, and the drop-downs chosen as at 96 DPI.
+if [[ -n $probe ]]; then
+  wine_session_registry 144
+  dpi=144
+  fresh
+  read_state
+  check "the window laid out at 144 DPI" 144 "$(shown dpi)"
+  window_checks
+  stop_program
+  fresh
+  list1_row 1
+  finish "144 DPI: a clicked name is renamed first" "b a c d e"
+  pattern_journeys 144:
+  wine_session_registry 96
+  dpi=96
+fi
+
+japanese wine "${exe%/*}/uninstall.exe" >/dev/null 2>&1 &
+check "the uninstaller speaks Japanese" "yes" "$(click_through "Kronabel アンインストール" uninstaller)"
+wine_session_end
 check "the uninstaller takes the program and its entries away" "no no 0" \
   "$([[ -e $exe ]] && echo yes || echo no) $([[ -e "$start_menu/クロナベル.lnk" ]] && echo yes || echo no) $(open_command)"
 display_summary
