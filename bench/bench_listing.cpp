@@ -18,23 +18,6 @@ using namespace kronabel::bench;
 
 namespace {
 
-// The floor: every visible name read and asked its identity, one after
-// the other.
-std::size_t floor_listing(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    static char buffer[128 * 1024] alignas(8);
-    std::size_t files = 0;
-    for (ssize_t got; (got = getdents64(fd, buffer, sizeof buffer)) > 0;)
-        for (ssize_t at = 0; at < got;) {
-            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
-            at += e->d_reclen;
-            struct stat st {};
-            if (e->d_name[0] != '.' && fstatat(fd, e->d_name, &st, 0) == 0) ++files;
-        }
-    close(fd);
-    return files;
-}
-
 void against_floor(const std::string& name, const std::string& folder, std::size_t count) {
     PosixFileSystem fs;
     std::vector<NativePath> shown;

@@ -1,10 +1,12 @@
 // Folders of 100,000 and 1,000,000 files, every one matching: loading
 // the window model (maindisp Load: the listing and the lists) against a
-// bare directory read, and the memory
+// bare directory read and against the single-thread floor of a listing
+// with identities (getdents64 and fstatat of every name), and the memory
 // each listed name costs (bytes in use on the heap, and the growth of the
 // peak resident size).
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "bench_util.h"
 #include "core/main_window.h"
@@ -53,6 +55,11 @@ void load(int count, const char* label) {
     std::size_t seen = 0;
     const std::string ratio = std::string("model_load_") + label + "_vs_readdir";
     model.reset();
+    const auto load_model = [&] {
+        model = std::make_unique<MainWindow>(
+            Platform{dialogs, fs, drives, errors, pump, windows, help, screen});
+        model->maindisp_Load();
+    };
     compare(
         ratio.c_str(), 3, [] {},
         [&] {
@@ -60,12 +67,13 @@ void load(int count, const char* label) {
             while (const dirent* e = readdir(dir)) seen += e->d_name[0] != '.';
             closedir(dir);
         },
-        [&] { model.reset(); },
-        [&] {
-            model = std::make_unique<MainWindow>(
-                Platform{dialogs, fs, drives, errors, pump, windows, help, screen});
-            model->maindisp_Load();
-        });
+        [&] { model.reset(); }, load_model);
+    // The model loads again over its earlier listing, as a change of
+    // folder or pattern does.
+    const std::string floor = std::string("model_load_") + label + "_vs_getdents_fstatat";
+    compare(
+        floor.c_str(), 5, [] {}, [&] { seen += floor_listing(folder.path()); }, [] {},
+        [&] { model->user_chooses_pattern(0); }, 0.5);
 }
 
 }  // namespace

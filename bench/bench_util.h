@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,6 +60,23 @@ inline std::string numbered(const char* prefix, int i, const char* ext) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s%06d%s", prefix, i, ext);
     return buf;
+}
+
+// The floor of a listing with identities: every visible name read and
+// asked its identity, one after the other. Returns how many answered.
+inline std::size_t floor_listing(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    static char buffer[128 * 1024] alignas(8);
+    std::size_t files = 0;
+    for (ssize_t got; (got = getdents64(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            struct stat st {};
+            if (e->d_name[0] != '.' && fstatat(fd, e->d_name, &st, 0) == 0) ++files;
+        }
+    close(fd);
+    return files;
 }
 
 // The baseline of a run: a bare renameat2 loop over the files that
