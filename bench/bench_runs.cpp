@@ -1,6 +1,18 @@
-// Whole numeric and alphabetic runs through the window model on a real
-// folder, against a bare renameat2 loop over the same number of files.
+// Whole numeric and alphabetic runs through the window model, on ext4 in
+// an image on a loop device against a bare renameat2 loop over the same
+// number of files, and on exFAT through exfat-fuse (a camera's card, where
+// a rename without replacing takes a placeholder) against a bare loop of
+// fstatat, mknodat and renameat. The exFAT files are made once per run of
+// this benchmark, at a count that fits its time (making files there costs
+// more the more there are): each round of the run renames them, each round
+// of the loop renames them back.
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "bench_util.h"
+#include "bench_volume.h"
+#include "core/natural_order.h"
 #include "platform/posix_drives.h"
 #include "platform/posix_file_system.h"
 #include "run_session.h"
@@ -10,21 +22,85 @@ using namespace kronabel::bench;
 
 namespace {
 
-void bench_run(const char* name, int count, bool letters) {
-    Folder folder;
+void bench_run(const char* name, const std::string& folder, int count, bool letters) {
     RunSession<PosixFileSystem, PosixDrives> session;
     compare(
-        name, 5, [&] { fill_images(folder, count); }, [&] { bare_renames(folder, count); },
+        name, 5, [&] { fill_images_at(folder, count); }, [&] { bare_renames_at(folder, count); },
         [&] {
-            fill_images(folder, count);
-            session.prepare({"/", "/"}, folder.path(), letters);
+            fill_images_at(folder, count);
+            session.prepare({"/", "/"}, folder, letters);
         },
-        [&] { session.start(); });
+        [&] { session.start(); }, 1.05);
+}
+
+// The names of the folder in natural order.
+std::vector<std::string> sorted_names(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* e = readdir(dir))
+        if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    closedir(dir);
+    natural_sort(names);
+    return names;
+}
+
+// The files under `from`, in order, to the names of `to`, as a renamer
+// that holds each new name with a placeholder of its own does at the
+// least: the file's identity, the placeholder, the rename over it.
+void placeholder_renames(const std::string& folder, const std::vector<std::string>& from,
+                         const std::vector<std::string>& to) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        struct stat st {};
+        fstatat(fd, from[i].c_str(), &st, 0);
+        mknodat(fd, to[i].c_str(), S_IFREG | 0600, 0);
+        renameat(fd, from[i].c_str(), fd, to[i].c_str());
+    }
+    close(fd);
+}
+
+void bench_exfat_run(const std::string& folder, int count) {
+    fill_images_at(folder, count);
+    std::vector<std::string> images;
+    for (int i = 0; i < count; ++i) images.push_back(numbered("IMG_", i, ".JPG"));
+    RunSession<PosixFileSystem, PosixDrives> session;
+    std::vector<std::string> renamed;
+    const std::string name =
+        "numeric_run_exfat_" + std::to_string(count) + "_vs_fstatat_mknodat_renameat";
+    compare(
+        name.c_str(), 5, [&] { renamed = sorted_names(folder); },
+        [&] { placeholder_renames(folder, renamed, images); },
+        [&] {
+            session.prepare({"/", "/"}, folder, false);
+        },
+        [&] { session.start(); }, 1.10);
+    if (sorted_names(folder).front().rfind("photo", 0) != 0)
+        std::fprintf(stderr, "the exFAT run renamed nothing\n");
 }
 
 }  // namespace
 
 int main() {
-    bench_run("numeric_run_vs_renameat2", 32767, false);
-    bench_run("alphabetic_run_vs_renameat2", 17500, true);
+    {
+        // The figures of the run against the loop on the folder the
+        // system gives for temporary files.
+        Folder folder;
+        bench_run("numeric_run_vs_renameat2", folder.path(), 32767, false);
+        bench_run("alphabetic_run_vs_renameat2", folder.path(), 17500, true);
+    }
+    if (const Volume ext4("ext4", 40000); ext4.ok()) {
+        const std::string folder = ext4.path() + "/files";
+        mkdir(folder.c_str(), 0700);
+        bench_run("numeric_run_ext4_vs_renameat2", folder, 32767, false);
+        bench_run("alphabetic_run_ext4_vs_renameat2", folder, 17500, true);
+    } else {
+        std::fprintf(stderr, "no ext4 volume (needs root and mkfs.ext4): left out\n");
+    }
+    if (const Volume exfat("exfat", 4096); exfat.ok()) {
+        const std::string folder = exfat.path() + "/files";
+        mkdir(folder.c_str(), 0700);
+        bench_exfat_run(folder, 4096);
+    } else {
+        std::fprintf(stderr, "no exFAT volume (needs root, mkfs.exfat, exfat-fuse): left out\n");
+    }
 }

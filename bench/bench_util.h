@@ -81,17 +81,27 @@ inline std::size_t floor_listing(const std::string& folder) {
 
 // The baseline of a run: a bare renameat2 loop over the files that
 // `fill_images` made.
-inline void fill_images(const Folder& folder, int count) {
-    folder.clear();
-    folder.fill(count, [](int i) { return numbered("IMG_", i, ".JPG"); });
+inline void fill_images_at(const std::string& folder, int count) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        std::filesystem::remove(e.path(), ec);
+    Folder::fill_at(folder, count, [](int i) { return numbered("IMG_", i, ".JPG"); });
 }
 
-inline void bare_renames(const Folder& folder, int count) {
-    const int fd = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+inline void fill_images(const Folder& folder, int count) {
+    fill_images_at(folder.path(), count);
+}
+
+inline void bare_renames_at(const std::string& folder, int count) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     for (int i = 0; i < count; ++i)
         renameat2(fd, numbered("IMG_", i, ".JPG").c_str(), fd,
                   numbered("photo", i + 1, ".JPG").c_str(), RENAME_NOREPLACE);
     close(fd);
+}
+
+inline void bare_renames(const Folder& folder, int count) {
+    bare_renames_at(folder.path(), count);
 }
 
 }  // namespace kronabel::bench

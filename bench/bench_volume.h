@@ -17,8 +17,9 @@
 namespace kronabel::bench {
 
 // A fresh file system mounted on a folder for the benchmark's life, with
-// room for `files` files: "tmpfs", or "ext4" in a sparse image on a loop
-// device. What is in it goes with it.
+// room for `files` files: "tmpfs", or "ext4" or "exfat" (through
+// exfat-fuse, as a card is) in a sparse image on a loop device. What is in
+// it goes with it.
 class Volume {
   public:
     Volume(const std::string& type, long files) {
@@ -29,17 +30,22 @@ class Volume {
             return;
         }
         const std::string image = images_.path() + "/fs.img";
-        const std::string make = "truncate -s 2G " + image + " && mkfs." + type + " -q -F -N " +
-                                 std::to_string(files + 1000) + " " + image + " >/dev/null 2>&1";
+        const bool exfat = type == "exfat";
+        const std::string make =
+            "truncate -s 2G " + image + " && " +
+            (exfat ? "mkfs.exfat "
+                   : "mkfs." + type + " -q -F -N " + std::to_string(files + 1000) + " ") +
+            image + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
         FILE* p = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
         char line[256] = "";
         if (p && fgets(line, sizeof line, p)) device_ = std::string(line, strcspn(line, "\n"));
         if (p) pclose(p);
         if (device_.empty()) return;
-        mounted_ = std::system(("mount -t " + type + " " + device_ + " " + point_.path() +
-                                " >/dev/null 2>&1")
-                                   .c_str()) == 0;
+        const std::string mount_command =
+            exfat ? "mount.exfat-fuse " + device_ + " " + point_.path()
+                  : "mount -t " + type + " " + device_ + " " + point_.path();
+        mounted_ = std::system((mount_command + " >/dev/null 2>&1").c_str()) == 0;
     }
     ~Volume() {
         if (mounted_) umount2(point_.path().c_str(), MNT_DETACH);
