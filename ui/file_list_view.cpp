@@ -9,7 +9,7 @@
 
 namespace kronabel {
 
-FileListView::FileListView(QWidget* parent) : QListView(parent) {
+FileListView::FileListView(QWidget* parent) : WholeFrame<QListView>(parent) {
     setUniformItemSizes(true);
     // Single selection only so that the accessible toggle action on a name
     // can choose it; nothing else selects (see selectionCommand).

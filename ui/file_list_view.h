@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QListView>
 
+#include "whole_frame.h"
+
 namespace kronabel {
 
 // A file list as the user works it. A mouse press on a name chooses the
@@ -16,7 +18,7 @@ namespace kronabel {
 // under it; so does the accessible toggle action on a name. Nothing else
 // chooses: not the focus arriving, rows going away, the wheel or the
 // window being activated.
-class FileListView final : public QListView {
+class FileListView final : public WholeFrame<QListView> {
     Q_OBJECT
   public:
     explicit FileListView(QWidget* parent = nullptr);

@@ -9,7 +9,7 @@
 namespace kronabel {
 
 FolderList::FolderList(FileSystem& file_system, QWidget* parent)
-    : QListWidget(parent), file_system_(file_system) {
+    : WholeFrame<QListWidget>(parent), file_system_(file_system) {
     setUniformItemSizes(true);
     keep_current_only_while_focused(this);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

@@ -5,13 +5,14 @@
 
 #include "core/drives.h"
 #include "core/file_system.h"
+#include "whole_frame.h"
 
 namespace kronabel {
 
 // A folder list: the drive's root as the top line, the folders
 // down to the current one, then the current folder's subfolders. A double
 // click or Enter opens a folder.
-class FolderList final : public QListWidget {
+class FolderList final : public WholeFrame<QListWidget> {
     Q_OBJECT
   public:
     explicit FolderList(FileSystem& file_system, QWidget* parent = nullptr);

@@ -35,7 +35,13 @@ MainForm::MainForm(MainWindow& model, Drives& drives, FileSystem& file_system,
     build_controls();
     build_menus();
     connect_events();
-    setFixedSize(kInnerWidthPx, kInnerHeightPx + menuBar()->sizeHint().height());
+    // The inner area begins on a whole device pixel, so that the lists'
+    // frames placed on whole device pixels there stay so in the window.
+    const int bar = on_whole_device_pixels(QRect(0, 0, 1, menuBar()->sizeHint().height()),
+                                           qApp->devicePixelRatio())
+                        .height();
+    if (bar != menuBar()->sizeHint().height()) menuBar()->setFixedHeight(bar);
+    setFixedSize(kInnerWidthPx, kInnerHeightPx + bar);
     // A folder dropped from a file manager opens as if chosen in the lists.
     auto* drop = new FolderDrop(this, [this](const NativePath& folder) {
         model_.user_opens_folder_from_outside(folder);

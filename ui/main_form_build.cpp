@@ -1,4 +1,5 @@
 // The main window's widgets and menus, built from the layout table.
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,8 +145,12 @@ void MainForm::build_controls() {
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(c.kind == Kind::Line ? QRect(px(c.left), px(c.top), px(c.width), 1)
                                             : twips_rect(c.left, c.top, c.width, c.height));
+        if (c.kind == Kind::List || c.kind == Kind::FolderList)
+            w->setGeometry(on_whole_device_pixels(w->geometry(), qApp->devicePixelRatio()));
         if (c.font) w->setFont(face(c.font, c.points, c.bold, c.italic));
         set_colours(w, c);
+        if (auto* list = qobject_cast<FileListView*>(w)) list->keep_frame_whole();
+        if (auto* folders = qobject_cast<FolderList*>(w)) folders->keep_frame_whole();
         if (c.kind == Kind::Label || c.kind == Kind::Group || c.kind == Kind::Line) {
             w->setFocusPolicy(Qt::NoFocus);
             w->installEventFilter(this);  // a click on it is not a click on the window
