@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -178,6 +179,11 @@ QString state_text(const MainForm& form) {
                   top == active ? QStringLiteral("active") : QStringLiteral("inactive")});
     }
     out.line({QStringLiteral("focus"), control_name(form, QApplication::focusWidget())});
+    const QMenuBar* bar = form.menuBar();
+    for (QAction* action : bar->actions())
+        out.line({QStringLiteral("menubar"), action->text(),
+                  place(bar, bar->actionGeometry(action)),
+                  action->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")});
     for (const auto& c : kMainLayout) {
         const QWidget* w = form.control(c.id);
         if (!w) continue;
