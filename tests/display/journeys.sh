@@ -8,14 +8,10 @@
 # picture at each scale into SHOTS and its frames are checked there.
 #   journeys.sh PROGRAM [SHOTS] [SCALES]
 set -u
-# As root the journeys run in network and mount namespaces of their own:
-# the program's instance socket meets no other, and the card the drive
-# list moves to is mounted where only this test sees it.
-if [[ -z ${KRONABEL_OWN_NETWORK:-} && $(id -u) == 0 ]] && command -v unshare >/dev/null &&
-  unshare --net --mount --propagation private true 2>/dev/null; then
-  export KRONABEL_OWN_NETWORK=1 KRONABEL_OWN_MOUNTS=1
-  exec unshare --net --mount --propagation private "$BASH" "$0" "$@"
-fi
+# As root the journeys run in mount and network namespaces of their own
+# (own_network.sh): the program's instances meet no other, and the card
+# the drive list moves to is mounted where only this test sees it.
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1") shots=${2:-} scales=${3:-"1 1.5"}
 source "$(dirname "$0")/display.sh"
 display_start
@@ -55,6 +51,7 @@ control_at() { field control "$1" | cut -f1 | centre; }
 row_at() {  # row_at LIST TEXT
   awk -F'\t' -v n="$1" -v t="$2" '$1 == "row" && $2 == n { r = $4; sub(/^ +/, "", r); if (r == t) { print $5; exit } }' <<<"$shown" | centre
 }
+menubar_at() { field menubar "$1" | cut -f1 | centre; }
 menu_item_at() {  # menu_item_at CAPTION: of the open menu that holds it
   awk -F'\t' -v t="$1" '$1 == "menu" && $3 == t { print $4; exit }' <<<"$shown" | centre
 }
@@ -169,7 +166,7 @@ journey_pattern_box() {
 # under /mnt, which this test's own mount namespace keeps to itself.
 card=
 make_card() {
-  [[ ${KRONABEL_OWN_MOUNTS:-} == 1 ]] || { echo "skip: the card needs root and a mount namespace"; return 1; }
+  [[ ${KRONABEL_OWN_PLACES:-} == 1 ]] || { echo "skip: the card needs root and a mount namespace"; return 1; }
   command -v mkfs.ext4 >/dev/null || { echo "skip: no mkfs.ext4"; return 1; }
   mount -t tmpfs -o size=1m tmpfs /mnt || { echo "skip: cannot mount under /mnt"; return 1; }
   card=/mnt/kcard
@@ -270,7 +267,73 @@ journey_whole_names() {
   journey_stop
 }
 
-journeys=(journey_pattern_box journey_focus_and_counts journey_whole_names)
+# ---- pictures ---------------------------------------------------------------
+
+# Saves the shown window titled $1 as SHOTS/$2-$scale.png and checks that
+# the picture is the window's size.
+picture() {
+  local id
+  [[ -n $shots ]] || return 0
+  mkdir -p "$shots"
+  id=$(window "$1") || { check "$scale: a picture of $2" shown "no window"; return 1; }
+  picture_file=$shots/$2-$scale.png
+  import -window "$id" "$picture_file"
+  local size
+  size=$(awk -F'\t' -v t="$1" '$1 == "window" && $2 == t { split($3, r, " "); print r[3] "x" r[4]; exit }' <<<"$shown")
+  check "$scale: the picture of $2 is the window's size" "$size" "$(identify -format %wx%h "$picture_file" 2>/dev/null)"
+}
+
+# Each of the four edges of control $1 in the last picture of the main
+# window has its frame line: a line darker than both the list's white and
+# the window's grey, within a pixel or two of the edge.
+frame_lines() {
+  local win ctl wx wy x y w h edge found off crop
+  read -r wx wy _ <<<"$(awk -F'\t' '$1 == "window" && $2 == "Kronabel" { print $3; exit }' <<<"$shown")"
+  read -r x y w h <<<"$(field control "$1" | cut -f1)"
+  x=$((x - wx)) y=$((y - wy))
+  local missing=()
+  for edge in left right top bottom; do
+    found=
+    for off in -1 0 1 2; do
+      case $edge in
+        left) crop="1x$((h - 12))+$((x + off))+$((y + 6))" ;;
+        right) crop="1x$((h - 12))+$((x + w - 1 - off))+$((y + 6))" ;;
+        top) crop="$((w - 12))x1+$((x + 6))+$((y + off))" ;;
+        bottom) crop="$((w - 12))x1+$((x + 6))+$((y + h - 1 - off))" ;;
+      esac
+      [[ $(convert "$picture_file" -crop "$crop" +repage -format '%[fx:maxima.r < 0.88 ? 1 : 0]' info: 2>/dev/null) == 1 ]] &&
+        { found=1; break; }
+    done
+    [[ -n $found ]] || missing+=("$edge")
+  done
+  check "$scale: $1 has its frame on every edge" "" "${missing[*]}"
+}
+
+# The main window, the quick manual and the about window, pictured at
+# each scale; the quick manual opened by a click on its menu item, the
+# about window by the keys in the help menu.
+journey_pictures() {
+  make_folder a.TXT b.TXT c.TXT && journey_start || return
+  dump
+  picture Kronabel main && for list in List1 List2 Dir1; do frame_lines $list; done
+  press_at $(menubar_at ヘルプ)
+  await "the help menu opens by a click" '[[ -n $(menu_item_at 簡易マニュアル) ]]' &&
+    press_at $(menu_item_at 簡易マニュアル)
+  await "the quick manual opens by a click on its item" 'showing "　簡易マニュアル"' &&
+    picture "　簡易マニュアル" manual
+  press Return
+  await "the quick manual closes by Enter on 戻　る" '! showing "　簡易マニュアル"'
+  press_at $(menubar_at ヘルプ)
+  await "the help menu opens again" '[[ -n $(menu_item_at バージョン情報) ]]'
+  press Up Return
+  await "Up and Enter in the help menu open the about window" 'showing バージョン情報' &&
+    picture バージョン情報 about
+  press Return
+  await "the about window closes by Enter" '! showing バージョン情報'
+  journey_stop
+}
+
+journeys=(journey_pattern_box journey_focus_and_counts journey_whole_names journey_pictures)
 make_card && journeys+=(journey_drive_and_folders)
 for scale in $scales; do
   for journey in "${journeys[@]}"; do
