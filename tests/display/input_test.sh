@@ -68,7 +68,8 @@ fi
 check "the question stays when the details close" "shown" \
   "$(showing 変換開始確認 && ! showing 変換の詳細 && echo shown)"
 showing 変換開始確認 && key n
-check "no name changes before はい" "f1.TXT" "$(names | cut -d' ' -f1)"
+check "no name changes before はい" "kept" \
+  "$([[ -f $folder/f1.TXT && -f $folder/f300.TXT && ! -e $folder/x0001.TXT ]] && echo kept)"
 stop_program
 names=()
 for i in $(seq 1 100); do names+=("f$i.TXT"); done

@@ -46,9 +46,14 @@ TEST(DetailsWindowTest, ServesEveryPairWithTheFirstStopChosenAndCentred) {
     QCoreApplication::processEvents();
     QListView* rows = window.rows();
     ASSERT_EQ(rows->model()->rowCount(), kPairs);
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("details_summary"))->text(),
-              QStringLiteral("32767 個の名前を変えます。2 個の名前で止まります。"
-                             "最初に止まるのは 20001 行目です。"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("変換の詳細"));
+    // The summary first, above the list, on as many lines as it needs.
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("details_summary"));
+    EXPECT_EQ(summary->text(), QStringLiteral("32767 個の名前を変えます。2 個の名前で止まります。"
+                                              "最初に止まるのは 20001 行目です。"));
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(summary->wordWrap());
+    EXPECT_LE(summary->geometry().bottom(), rows->geometry().top());
     EXPECT_EQ(rows->model()->index(0, 0).data().toString(),
               QStringLiteral("DSC_100000.JPG → n1.JPG"));
     EXPECT_EQ(rows->model()->index(30000, 0).data().toString(),
@@ -79,6 +84,7 @@ TEST(DetailsWindowTest, ServesEveryPairWithTheFirstStopChosenAndCentred) {
     EXPECT_LE(window.width(), free.width());
     EXPECT_GT(height, 10 * line);
     EXPECT_NE(window.minimumSize(), window.maximumSize());
+    EXPECT_TRUE(window.isSizeGripEnabled());
     window.resize(window.width() + 100, window.height() - 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(rows->viewport()->height(), height - 100);

@@ -151,14 +151,15 @@ stop_program
 # The question's details: a window of the program's own opened by the
 # question's button, its list asking for each of its 300 rows only as it
 # draws it, at 70 % of the screen's free area, the first row that would
-# stop the run chosen in the middle; End goes to the last row. When it
-# closes, the question is still there to answer.
+# stop the run chosen in the middle (a folder whose name differs only in
+# case: Windows takes it for the same name); End goes to the last row.
+# When it closes, the question is still there to answer.
 details_probe=${probe:+$(dirname "$probe")/details_probe.exe}
 if [[ -n $details_probe && -f $details_probe ]]; then
   many=()
   for i in $(seq 1 300); do many+=("f$i.TXT"); done
   make_folder "${many[@]}"
-  mkdir "$folder/x0150.TXT"
+  mkdir "$folder/X0150.TXT"
   start_program
   arrow_all_right
   click 96 132
@@ -195,7 +196,8 @@ if [[ -n $details_probe && -f $details_probe ]]; then
     xdotool windowactivate --sync "$question" 2>/dev/null
     key n
   fi
-  check "no name changes before はい" "f1.TXT" "$(names | cut -d' ' -f1)"
+  check "no name changes before はい" "kept" \
+    "$([[ -f $folder/f1.TXT && -f $folder/f300.TXT && ! -e $folder/x0001.TXT ]] && echo kept)"
   stop_program
 fi
 
