@@ -46,6 +46,7 @@ const TimeCase kTimes[] = {
     {"2024-03-01 00:00:00", "", "", false, 0, 0, std::nullopt},
     {"2024:03:01 00:00", "", "", false, 0, 0, std::nullopt},
     {"2024:03:01 0a:00:00", "", "", false, 0, 0, std::nullopt},
+    {"2O24:03:01 00:00:00", "", "", false, 0, 0, std::nullopt},  // a letter O for a zero
     {"2024:03:01 00:00:00 ", "", "", true, k20240301, 0, std::nullopt},
     // The fraction: digits after the decimal point, at most nine counted.
     {"2024:03:01 00:00:00", "5", "", true, k20240301, 500000000, std::nullopt},

@@ -191,6 +191,30 @@ const BlockCase kBlocks[] = {
      true, 1, ""},
     {"EXIF directory pointing at the first",
      tiff_block(true, {1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}), true, 1, ""},
+    {"a date that is not text",
+     [] {
+         std::vector<std::uint8_t> d = {1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0,
+                                        0, 0, 0, 0, 1, 0, 0x03, 0x90, 3, 0, 0, 0, 0, 0,
+                                        44, 0, 0, 0, 0, 0, 0, 0};
+         const std::string t = "2024:05:01 10:00:00";
+         d.insert(d.end(), t.begin(), t.end());
+         d.push_back(0);
+         return tiff_block(true, d);
+     }(),
+     true, 1, ""},
+    {"nothing read past a directory's entries",
+     tiff_block(true, {0, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0}), true, 1, ""},
+    {"JPEG fill bytes before the EXIF block",
+     [] {
+         const auto tiff =
+             tiff_block(true, {1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0});
+         std::vector<std::uint8_t> j = {0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xE1, 0,
+                                        static_cast<std::uint8_t>(tiff.size() + 8),
+                                        'E', 'x', 'i', 'f', 0, 0};
+         j.insert(j.end(), tiff.begin(), tiff.end());
+         return j;
+     }(),
+     true, 3, ""},
     {"not TIFF", {'I', 'M', 42, 0, 8, 0, 0, 0}, false, 1, ""},
     {"TIFF of the wrong number", {'I', 'I', 43, 0, 8, 0, 0, 0}, false, 1, ""},
     {"JPEG without EXIF", {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xDA, 0, 2}, false, 1, ""},
