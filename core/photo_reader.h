@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "native_name.h"
@@ -7,7 +8,20 @@
 
 namespace kronabel {
 
-// Reads when photos were taken from their metadata. Never writes.
+// What a photo holds for showing it small: an embedded preview, how the
+// camera was turned, when it was taken and its size.
+struct PhotoPreview {
+    std::string jpeg = {};  // an embedded JPEG preview; empty when none is large enough
+    int preview_width = 0;
+    int preview_height = 0;
+    int orientation = 1;     // EXIF orientation, 1 … 8
+    std::string taken = {};  // DateTimeOriginal as written; empty when none
+    int width = 0;           // the photo's own size in pixels; 0 when unknown
+    int height = 0;
+};
+
+// Reads when photos were taken, and their previews, from their metadata.
+// Never writes.
 class PhotoReader {
   public:
     virtual ~PhotoReader() = default;
@@ -16,6 +30,9 @@ class PhotoReader {
     // even be looked at, a modification time of 0.
     virtual std::vector<PhotoDates> dates(const NativePath& folder,
                                           const std::vector<NativePath>& names) = 0;
+    // The file's preview facts, its embedded preview the smallest whose
+    // longer side is at least half of `side` pixels. Safe on any thread.
+    virtual PhotoPreview preview(const NativePath& /*file*/, int /*side*/) { return {}; }
 };
 
 }  // namespace kronabel

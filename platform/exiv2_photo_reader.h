@@ -4,8 +4,8 @@
 
 namespace kronabel {
 
-// Photos' dates read by exiv2 (JPEG, TIFF and the RAW formats it knows),
-// several files at a time.
+// Photos' dates and previews read by exiv2 (JPEG, TIFF and the RAW formats
+// it knows), the dates of several files at a time.
 class Exiv2PhotoReader final : public PhotoReader {
   public:
     // `threads`: how many files are read at a time (0: up to four, by the
@@ -13,6 +13,7 @@ class Exiv2PhotoReader final : public PhotoReader {
     explicit Exiv2PhotoReader(unsigned threads = 0);
     std::vector<PhotoDates> dates(const NativePath& folder,
                                   const std::vector<NativePath>& names) override;
+    PhotoPreview preview(const NativePath& file, int side) override;
 
   private:
     unsigned threads_;
