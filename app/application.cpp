@@ -32,6 +32,7 @@ Application::Application(Options options)
                       screen_, &photos_}),
       form_(model_, *drives_, file_system_, blocker_) {
     qt_dialogs_.set_parent(&form_);
+    form_.show_photos(photos_);
     windows_.set_main(&form_);
     help_.set_owner(&form_);
 }

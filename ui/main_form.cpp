@@ -1,5 +1,6 @@
 #include "main_form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 #include "input_blocker.h"
 #include "kronabel_icon.h"
 #include "layout/main_layout.h"
+#include "photo_tip.h"
 #include "twips.h"
 
 namespace kronabel {
@@ -82,6 +84,20 @@ void MainForm::load() {
 
 void MainForm::flush_progress() {
     progress_.flush();
+}
+
+void MainForm::show_photos(PhotoReader& reader) {
+    photo_tip_ = new PhotoTip(reader, this);
+    for (const auto id : {ControlId::List1, ControlId::List2}) {
+        // A row's file: the listed folder and the row's name, read when asked
+        // for, as the rows then stand.
+        photo_tip_->watch(widget<QAbstractItemView>(id), [this, id](int row) -> NativePath {
+            const ListBox& list =
+                id == ControlId::List1 ? model_.state().List1 : model_.state().List2;
+            if (row < 0 || static_cast<std::size_t>(row) >= list.items.size()) return {};
+            return model_.state().File1.path / list.items[static_cast<std::size_t>(row)];
+        });
+    }
 }
 
 void MainForm::place_window() {

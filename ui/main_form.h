@@ -16,6 +16,7 @@ namespace kronabel {
 class FolderList;
 class InputBlocker;
 class PatternBox;
+class PhotoTip;
 
 // The main window as drawn. Each widget mirrors a control of the window
 // model; each user event runs the model's operation, and the model's
@@ -37,6 +38,10 @@ class MainForm final : public QMainWindow, public ModelObserver {
     void load();
     // Shows the latest progress line now (before a message box opens).
     void flush_progress();
+    // Shows the photo of the name under the pointer or the cursor of
+    // either file list, read by `reader`.
+    void show_photos(PhotoReader& reader);
+    PhotoTip* photo_tip() const { return photo_tip_; }
 
     // The widget of a control as the kind it is.
     template <typename W>
@@ -83,6 +88,7 @@ class MainForm final : public QMainWindow, public ModelObserver {
     std::vector<Drive> drive_items_;
     bool syncing_ = false;  // widgets are being brought up to date
     ProgressPainter progress_;
+    PhotoTip* photo_tip_ = nullptr;
 };
 
 }  // namespace kronabel

@@ -13,6 +13,7 @@
 #include "main_form.h"
 #include "option_widget.h"
 #include "pattern_box.h"
+#include "photo_tip.h"
 #include "qt_text.h"
 #include "twips.h"
 
@@ -196,6 +197,7 @@ void MainForm::focus_changed(ControlId id) {
 void MainForm::run_state_changed(bool running) {
     if (!running) progress_.flush();
     blocker_.set_active(running);
+    if (photo_tip_) photo_tip_->set_running(running);
 }
 
 }  // namespace kronabel

@@ -27,6 +27,7 @@
 #include "layout/main_layout.h"
 #include "main_form.h"
 #include "name_tip.h"
+#include "photo_tip.h"
 
 namespace kronabel {
 
@@ -206,6 +207,16 @@ QString state_text(const MainForm& form) {
         if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) rows(out, name, view);
     }
     if (QToolTip::isVisible()) out.line({QStringLiteral("tooltip"), QToolTip::text()});
+    // The photo tip: the name whose photo it shows, its place and its
+    // picture's, how the photo was turned and where the picture came from.
+    if (const PhotoTip* tip = form.photo_tip(); tip && tip->window()->isVisible()) {
+        const QWidget* w = tip->window();
+        const auto* picture = w->findChild<const QLabel*>(QStringLiteral("photo_picture"));
+        out.line({QStringLiteral("photo"), w->property("photo_name").toString(),
+                  place(w, w->rect()), picture ? place(picture, picture->rect()) : QString(),
+                  w->property("photo_orientation").toString(),
+                  w->property("photo_source").toString()});
+    }
     if (pointer_seen)
         out.line({QStringLiteral("pointer"),
                   QStringLiteral("%1 %2").arg(pointer_seen->at.x()).arg(pointer_seen->at.y())});

@@ -16,7 +16,7 @@ struct TestPhoto {
     std::string sub_seconds = {};       // SubSecTimeOriginal
     std::string offset = {};            // OffsetTimeOriginal
     int orientation = 0;                // none when 0
-    std::string thumbnail_colour = {};  // an EXIF thumbnail of 32×24 in this colour
+    std::string thumbnail_colour = {};  // an EXIF thumbnail of 160×120, its left half this colour
 };
 
 inline std::string quoted(const std::string& text) {
@@ -42,8 +42,9 @@ inline bool make_photo(const std::string& path, const TestPhoto& photo) {
     if (photo.orientation) tags += " -Orientation#=" + std::to_string(photo.orientation);
     const std::string thumbnail = path + ".thumb.jpg";
     if (!photo.thumbnail_colour.empty()) {
-        if (std::system(("convert -size 32x24 xc:" + quoted(photo.thumbnail_colour) + " " +
-                         quoted(thumbnail) + " 2>/dev/null")
+        // The thumbnail drawn as the picture is: its left half coloured.
+        if (std::system(("convert -size 160x120 xc:black -fill " + quoted(photo.thumbnail_colour) +
+                         " -draw 'rectangle 0,0 79,119' " + quoted(thumbnail) + " 2>/dev/null")
                             .c_str()) != 0)
             return false;
         tags += " '-ThumbnailImage<=" + thumbnail + "'";

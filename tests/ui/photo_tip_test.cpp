@@ -1,0 +1,205 @@
+// The photo tip of the file lists, offscreen: the picture of the row
+// under the pointer or the cursor, turned as recorded, from the embedded
+// preview or a decode, and never the picture of a row it is not over.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "platform/exiv2_photo_reader.h"
+#include "support/test_photos.h"
+#include "ui/photo_decode.h"
+#include "ui/photo_tip.h"
+#include "window_fixture.h"
+
+namespace kronabel::testing {
+namespace {
+
+// Whether the picture's coloured half is where the turn puts the left half
+// of the photo as stored: "left", "top", "right" or "bottom".
+std::string coloured_side(const QImage& image) {
+    const auto lit = [&](double x, double y) {
+        const QColor c = image.pixelColor(static_cast<int>(x * (image.width() - 1)),
+                                          static_cast<int>(y * (image.height() - 1)));
+        return c.red() + c.green() + c.blue() > 200;
+    };
+    if (lit(0.2, 0.5) && !lit(0.8, 0.5)) return "left";
+    if (lit(0.8, 0.5) && !lit(0.2, 0.5)) return "right";
+    if (lit(0.5, 0.2) && !lit(0.5, 0.8)) return "top";
+    if (lit(0.5, 0.8) && !lit(0.5, 0.2)) return "bottom";
+    return "unclear";
+}
+
+struct DecodeCase {
+    const char* name;
+    TestPhoto photo;
+    bool from_preview;
+    const char* side;  // where the coloured half shows
+    const char* caption;
+};
+
+const DecodeCase kDecodes[] = {
+    {"upright.JPG",
+     {.width = 640, .height = 480, .taken = "2024:05:01 10:00:00"},
+     false,
+     "left",
+     "2024/05/01 10:00:00　640 × 480"},
+    {"turned6.JPG", {.width = 640, .height = 480, .orientation = 6}, false, "top", "480 × 640"},
+    {"turned8.JPG", {.width = 640, .height = 480, .orientation = 8}, false, "bottom", "480 × 640"},
+    {"upside3.JPG", {.width = 640, .height = 480, .orientation = 3}, false, "right", "640 × 480"},
+    {"mirror2.JPG", {.width = 640, .height = 480, .orientation = 2}, false, "right", "640 × 480"},
+    {"thumb6.JPG",
+     {.width = 640,
+      .height = 480,
+      .colour = "black",
+      .taken = "2023:12:24 18:30:00",
+      .orientation = 6,
+      .thumbnail_colour = "white"},
+     true,
+     "top",
+     "2023/12/24 18:30:00　480 × 640"},
+    {"plain.png", {.width = 300, .height = 200, .colour = "white"}, false, "left", "300 × 200"},
+    {"picture.tif",
+     {.width = 300, .height = 200, .colour = "white", .orientation = 8},
+     false,
+     "bottom",
+     "200 × 300"},
+};
+
+TEST(PhotoDecode, TurnsThePictureAsRecordedFromThePreviewOrADecode) {
+    TempFolder dir;
+    Exiv2PhotoReader reader;
+    for (const auto& c : kDecodes) {
+        SCOPED_TRACE(c.name);
+        TestPhoto photo = c.photo;
+        if (photo.colour == "red") photo.colour = "white";
+        ASSERT_TRUE(make_photo(dir / c.name, photo));
+        const DecodedPhoto decoded = decode_photo(reader, NativePath(dir / c.name), 128);
+        ASSERT_FALSE(decoded.image.isNull());
+        EXPECT_EQ(decoded.from_preview, c.from_preview);
+        EXPECT_LE(std::max(decoded.image.width(), decoded.image.height()), 128);
+        EXPECT_EQ(coloured_side(decoded.image), c.side);
+        EXPECT_EQ(decoded.caption.toStdString(), c.caption);
+    }
+    dir.write("text.JPG", "not a photo");
+    EXPECT_TRUE(decode_photo(reader, NativePath(dir / "text.JPG"), 128).image.isNull());
+    EXPECT_TRUE(decode_photo(reader, NativePath(dir / "missing.JPG"), 128).image.isNull());
+}
+
+struct PhotoTipTest : ::testing::Test, WindowFixture {
+    PhotoTip* tip() { return app->form().photo_tip(); }
+    QWidget* tip_window() { return tip()->window(); }
+    std::vector<std::string> shows;  // the names the tip was shown for, in order
+
+    void SetUp() override {
+        open({});
+        ASSERT_TRUE(make_photo(dir / "A.JPG", TestPhoto{.colour = "white", .orientation = 6}));
+        ASSERT_TRUE(make_photo(dir / "B.JPG", TestPhoto{.colour = "white"}));
+        dir.write("C.JPG", "not a photo");
+        app->model().user_chooses_pattern(2);  // *.JPG
+        ASSERT_EQ(shown(ControlId::List1), (Names{"A.JPG", "B.JPG", "C.JPG"}));
+        tip_window()->installEventFilter(&recorder);
+        recorder.shows = &shows;
+        recorder.window = tip_window();
+    }
+    using Names = std::vector<std::string>;
+    QPoint row_centre(ControlId id, int row) {
+        return list(id)->visualRect(list(id)->model()->index(row, 0)).center();
+    }
+    void point_at(ControlId id, int row) {
+        QTest::mouseMove(list(id)->viewport(), row_centre(id, row));
+    }
+    bool shown_for(const std::string& name) {
+        return tip_window()->isVisible() &&
+               tip_window()->property("photo_name").toString().toStdString() == name;
+    }
+    struct Recorder : QObject {
+        std::vector<std::string>* shows = nullptr;
+        QWidget* window = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                shows->push_back(window->property("photo_name").toString().toStdString());
+            return false;
+        }
+    } recorder;
+};
+
+TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerTurnedAndBesideTheList) {
+    EXPECT_FALSE(tip_window()->isVisible());
+    point_at(ControlId::List1, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("A.JPG"); }, 10000));
+    EXPECT_EQ(tip_window()->property("photo_orientation").toInt(), 6);
+    const QPixmap picture = tip_window()->findChild<QLabel*>()->pixmap();
+    EXPECT_EQ(coloured_side(picture.toImage()), "top");
+    // Beside List1, level with the row.
+    const QRect list_rect(list(ControlId::List1)->mapToGlobal(QPoint(0, 0)),
+                          list(ControlId::List1)->size());
+    EXPECT_FALSE(tip_window()->geometry().intersects(list_rect));
+    // Another row: the tip goes at once, then shows that row's photo.
+    point_at(ControlId::List1, 1);
+    EXPECT_FALSE(tip_window()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("B.JPG"); }, 10000));
+    // A file that is no picture shows none.
+    point_at(ControlId::List1, 2);
+    QTest::qWait(800);
+    EXPECT_FALSE(tip_window()->isVisible());
+    EXPECT_EQ(shows, (Names{"A.JPG", "B.JPG"}));
+}
+
+TEST_F(PhotoTipTest, GoesOnLeaveWheelPressAndDuringARun) {
+    point_at(ControlId::List1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("B.JPG"); }, 10000));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list(ControlId::List1)->viewport(), &leave);
+    EXPECT_FALSE(tip_window()->isVisible());
+
+    point_at(ControlId::List1, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("A.JPG"); }, 10000));
+    QWheelEvent wheel(row_centre(ControlId::List1, 0), QPointF(), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list(ControlId::List1)->viewport(), &wheel);
+    EXPECT_FALSE(tip_window()->isVisible());
+
+    // A run: no tip, whatever the pointer does.
+    point_at(ControlId::List1, 1);
+    tip()->set_running(true);
+    QTest::qWait(800);
+    point_at(ControlId::List1, 0);
+    QTest::qWait(800);
+    EXPECT_FALSE(tip_window()->isVisible());
+    tip()->set_running(false);
+    EXPECT_EQ(shows, (Names{"B.JPG", "A.JPG"}));
+}
+
+// The pointer passing over rows faster than they decode: only the row it
+// rests on ever shows.
+TEST_F(PhotoTipTest, APhotoForARowLeftBehindNeverShows) {
+    for (int round = 0; round < 20; ++round) {
+        point_at(ControlId::List1, round % 2);
+        QTest::qWait(round % 5 == 0 ? 320 : 10);
+    }
+    point_at(ControlId::List1, 1);  // the last: B.JPG
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("B.JPG"); }, 10000));
+    QTest::qWait(500);
+    EXPECT_TRUE(shown_for("B.JPG"));
+    ASSERT_FALSE(shows.empty());
+    EXPECT_EQ(shows.back(), "B.JPG");
+}
+
+TEST_F(PhotoTipTest, FollowsTheKeyboardCursor) {
+    QListView* view = list(ControlId::List1);
+    view->setFocus();
+    QApplication::setActiveWindow(&app->form());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+    view->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+                                            QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("B.JPG"); }, 10000));
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("A.JPG"); }, 10000));
+    EXPECT_EQ(shows, (Names{"B.JPG", "A.JPG"}));
+}
+
+}  // namespace
+}  // namespace kronabel::testing
