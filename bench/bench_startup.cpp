@@ -195,8 +195,14 @@ pid_t start_xvfb() {
                     const_cast<char*>("-nolisten"),
                     const_cast<char*>("tcp"),
                     nullptr};
+    // What the server says of the display numbers it passes over is not
+    // for the reader of the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, args, environ) == 0;
+    const bool started = posix_spawnp(&pid, "Xvfb", &quiet, nullptr, args, environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
     close(pipe_fds[1]);
     std::string number;
     char c = 0;
