@@ -12,6 +12,15 @@ QString CountLabel::shown_lines() const {
     return shown;
 }
 
+void CountLabel::fit_two_lines() {
+    const QRect room = contentsRect();
+    const int needed = fontMetrics()
+                           .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap,
+                                         QStringLiteral("個\n個"))
+                           .height();
+    if (needed > room.height()) resize(width(), height() + needed - room.height());
+}
+
 void CountLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(),

@@ -14,6 +14,9 @@ class CountLabel final : public QLabel {
     using QLabel::QLabel;
     // The text as drawn, "\n" where a line ends.
     QString shown_lines() const;
+    // Makes the label at least as high as its two lines need in its font,
+    // which at some scales is more than the layout gives.
+    void fit_two_lines();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -148,6 +148,7 @@ void MainForm::build_controls() {
         if (c.kind == Kind::List || c.kind == Kind::FolderList)
             w->setGeometry(on_whole_device_pixels(w->geometry(), qApp->devicePixelRatio()));
         if (c.font) w->setFont(face(c.font, c.points, c.bold, c.italic));
+        if (auto* count = qobject_cast<CountLabel*>(w)) count->fit_two_lines();
         set_colours(w, c);
         if (auto* list = qobject_cast<FileListView*>(w)) list->keep_frame_whole();
         if (auto* folders = qobject_cast<FolderList*>(w)) folders->keep_frame_whole();

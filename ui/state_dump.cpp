@@ -193,6 +193,20 @@ QString state_text(const MainForm& form) {
                   w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
                   w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")});
         out.line({QStringLiteral("text"), name, shown_text(w)});
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap()) {
+            // Whether every line of the label lies inside it: "1" or "0",
+            // then the height its lines need and the height it has.
+            const QRect room = label->contentsRect();
+            const int needed =
+                label->fontMetrics()
+                    .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, shown_text(w))
+                    .height();
+            out.line({QStringLiteral("lines"), name,
+                      QStringLiteral("%1 %2 %3")
+                          .arg(needed <= room.height() ? 1 : 0)
+                          .arg(needed)
+                          .arg(room.height())});
+        }
         if (const auto* option = qobject_cast<const QRadioButton*>(w))
             out.line({QStringLiteral("checked"), name,
                       option->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});

@@ -89,9 +89,20 @@ QRgb back_of(QWidget* w) {
 void expect_control(QWidget* w, const Expected& e) {
     ASSERT_TRUE(w) << e.name;
     SCOPED_TRACE(e.name);
-    // Label3 sizes itself to its text; the others keep their laid-out size.
-    EXPECT_EQ(w->geometry(), QRect(qRound(e.left / 15.0), qRound(e.top / 15.0),
-                                   qRound(e.width / 15.0), qRound(e.height / 15.0)));
+    // Label3 sizes itself to its text; the count labels grow down as far as
+    // their two lines need in their font, short of the lists below them;
+    // the others keep their laid-out size.
+    const QRect laid(qRound(e.left / 15.0), qRound(e.top / 15.0), qRound(e.width / 15.0),
+                     qRound(e.height / 15.0));
+    if (w->inherits("kronabel::CountLabel")) {
+        EXPECT_EQ(w->geometry().topLeft(), laid.topLeft());
+        EXPECT_EQ(w->width(), laid.width());
+        EXPECT_GE(w->height(), laid.height());
+        EXPECT_GE(w->height(), 2 * w->fontMetrics().lineSpacing());
+        EXPECT_LE(w->geometry().bottom(), qRound(1200 / 15.0));
+    } else {
+        EXPECT_EQ(w->geometry(), laid);
+    }
     EXPECT_EQ(w->font().family(), QString::fromUtf8(e.family));
     EXPECT_DOUBLE_EQ(w->font().pointSizeF(), e.points);
     EXPECT_EQ(w->font().bold(), e.bold);
