@@ -64,7 +64,7 @@ await() {
     dump && eval "$2" && { check "$scale: $1" ok ok; return 0; }
     sleep 0.25
   done
-  check "$scale: $1" "$2" "$(grep -E "^(focus|tooltip)|^(text|rows|popup|closed|row|current)"$'\t'"(Combo1|Drive1|Dir1|List1|List2|Label1|Label2)" <<<"$shown" | head -40)"
+  check "$scale: $1" "$2" "$(grep -E "^(focus|tooltip)|^(text|rows|popup|closed|row|current)"$'\t'"(Combo1|Drive1|Dir1|List1|List2|Label1|Label2)|^lines" <<<"$shown" | head -40)"
   return 1
 }
 
@@ -237,8 +237,8 @@ journey_drive_and_folders() {
 # labels break after their caption.
 journey_focus_and_counts() {
   make_folder a.TXT b.TXT c.TXT && journey_start || return
-  await "the count labels break after their caption" \
-    '[[ $(text_of Label1) == "読込ファイル数　\n3　個" && $(text_of Label2) == "選択ファイル数　\n0　個" ]]'
+  await "the count labels break after their caption, both lines inside the label" \
+    '[[ $(text_of Label1) == "読込ファイル数　\n3　個" && $(text_of Label2) == "選択ファイル数　\n0　個" && $(field lines Label1) == "1 "* && $(field lines Label2) == "1 "* ]]'
   press Tab Tab Tab Tab Tab
   await "Tab reaching List1 shows the cursor on its first name" \
     '[[ $(focus_of) == List1 && $(field current List1) == 0 ]]'
