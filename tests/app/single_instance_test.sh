@@ -138,7 +138,10 @@ if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 
   shared=$(mktemp -d)
   chmod 755 "$shared"
   cp "$program" "$shared/kronabel" && chmod 755 "$shared/kronabel"
-  (cd /tmp && exec env -u XDG_RUNTIME_DIR -u HOME TMPDIR=/tmp \
+  # Their temporary folder their own too, so that another run of this
+  # test beside this one does not meet it there.
+  mkdir -m 700 "$shared/tmp" && chown nobody "$shared/tmp"
+  (cd /tmp && exec env -u XDG_RUNTIME_DIR -u HOME TMPDIR="$shared/tmp" \
     setpriv --reuid=nobody --regid=nogroup --clear-groups "$shared/kronabel") >/dev/null 2>&1 &
   other=$!
   pids+=($other)
