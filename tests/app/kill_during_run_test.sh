@@ -15,14 +15,12 @@ work=$(mktemp -d)
 # The user's private folders, the lock's places, are the test's own.
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR" "$work/photos"
-for n in $(seq 200 260); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-pid=
-cleanup() { [[ -n $pid ]] && kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"; }
+source "$(dirname "$0")/../support/own_display.sh"
+pid= xvfb=
+cleanup() { [[ -n $pid ]] && kill -9 $pid 2>/dev/null; [[ -n $xvfb ]] && kill $xvfb 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_own_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
+export QT_QPA_PLATFORM=xcb
 
 # Each file holds its own name, so that every content is different.
 perl -e 'for my $i (1..$ARGV[1]) { my $n = sprintf("$ARGV[0]/IMG_%05d.TXT", $i);

@@ -42,13 +42,10 @@ done
 check desktop-file-validate "$root/usr/share/applications/kronabel.desktop"
 check appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.example.kronabel.metainfo.xml" >/dev/null
 
-for n in $(seq 261 320); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
+source "$(dirname "$0")/../support/own_display.sh"
+start_own_xvfb || { echo "Xvfb did not start"; exit 1; }
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
 (cd "$work" && "$root/usr/bin/kronabel" >/dev/null 2>&1 &)
 # A fresh home has no font cache of its own: on a busy machine the first
 # start can take several seconds to build it, so give it a minute.

@@ -32,17 +32,10 @@ environment() {
 }
 export $(environment main)
 
-# The X server picks a free display itself and writes its number once it
-# accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 600); do
-  [[ -s $work/display ]] && break
-  kill -0 $xvfb 2>/dev/null || break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+# Another user's start connects too: no access control.
+source "$(dirname "$0")/../support/own_display.sh"
+start_own_xvfb -ac || { echo "FAIL: Xvfb did not start"; exit 1; }
+export QT_QPA_PLATFORM=xcb
 
 # Counts the shown windows titled exactly "$1".
 shown() {

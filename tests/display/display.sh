@@ -36,15 +36,11 @@ display_cleanup() {
 }
 trap display_cleanup EXIT
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/own_display.sh"
+
 display_start() {
-  local n
-  for n in $(seq 300 399); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-  # Up to 60 s each: on two loaded cores a start takes its time.
-  for _ in $(seq 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || display_fail "Xvfb did not start"
+  start_own_xvfb || display_fail "Xvfb did not start"
+  export QT_QPA_PLATFORM=xcb
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   for _ in $(seq 600); do
