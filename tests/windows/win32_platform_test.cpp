@@ -143,8 +143,13 @@ TEST(Win32ListedFiles, ARunRenamesOnlyTheFilesAndTheFolderThatWereListed) {
     ASSERT_TRUE(MoveFileExW(dir.path().c_str(), away.c_str(), 0));
     fs::create_directory(dir.path());
     dir.write("d.jpg", "d.jpg");
-    EXPECT_EQ(files.open_for_renaming(folder)->rename(L"d.jpg", L"x4.jpg"), 76);
+    auto other = files.open_for_renaming(folder);
+    // Its plan records nothing and refuses nothing: each rename fails.
+    EXPECT_EQ(other->prepare({{L"d.jpg", L"D.JPG"}}), 0);
+    EXPECT_EQ(other->rename(L"d.jpg", L"D.JPG"), 76);
+    EXPECT_EQ(other->rename(L"d.jpg", L"x4.jpg"), 76);
     EXPECT_EQ(dir.names(), Names{"d.jpg"});
+    EXPECT_TRUE(journal.names().empty());
     fs::remove_all(away);
 }
 
@@ -366,7 +371,8 @@ TEST(Win32CaseChange, RecoveryActsOnlyOnWhatItCanProve) {
          true,
          true},
         {"another file ID under the temporary name",
-         [](CaseRecord& r) { r.entries[0].index = 12345; },
+         // All 64 bits, as NTFS's IDs use them.
+         [](CaseRecord& r) { r.entries[0].index = 0xfedcba9876543210; },
          {},
          {display_name(temp)},
          true,
