@@ -36,6 +36,17 @@ chosen_band() {
   elif ((y * 4 > height * 3)); then echo bottom
   else echo "at $y of $height"; fi
 }
+# The band's place once it is EXPECTED, or what it is after 10 s: the
+# window may paint late on a loaded machine.
+band_when() {  # band_when WINDOW EXPECTED
+  local seen
+  for _ in $(seq 20); do
+    seen=$(chosen_band "$1")
+    [[ $seen == "$2" ]] && break
+    sleep 0.5
+  done
+  echo "$seen"
+}
 names=()
 for i in $(seq 1 300); do names+=("f$i.TXT"); done
 make_folder "${names[@]}" && mkdir "$folder/x0150.TXT" && start_program
@@ -57,10 +68,10 @@ if [[ -n $details ]]; then
   eval "$(xdotool getwindowgeometry --shell "$details")"
   check "the details take a useful share of the screen" "useful" \
     "$( ((HEIGHT * 2 >= 1024 && HEIGHT < 1024)) && echo useful || echo "${WIDTH}x$HEIGHT")"
-  check "the first stop is chosen in the middle of the list" "middle" "$(chosen_band "$details")"
+  check "the first stop is chosen in the middle of the list" "middle" \
+    "$(band_when "$details" middle)"
   key End
-  settle 0.5
-  check "End scrolls to the last row" "bottom" "$(chosen_band "$details")"
+  check "End scrolls to the last row" "bottom" "$(band_when "$details" bottom)"
   [[ -n $shots ]] && import -window "$details" "$shots/details-end.png"
   key Escape
   settle 0.5

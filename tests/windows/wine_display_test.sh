@@ -166,7 +166,10 @@ if [[ -n $details_probe && -f $details_probe ]]; then
   xdotool type --delay 30 x
   settle
   click 96 304
-  read -r bx by _ <<<"$(wine "$details_probe" button 変換開始確認 "詳細を表示..." 2>/dev/null | tr -d '\r')"
+  bx=
+  window 変換開始確認 >/dev/null &&
+    read -r bx by _ <<<"$(wine "$details_probe" button 変換開始確認 "詳細を表示..." 2>/dev/null |
+      tr -d '\r')"
   [[ $bx =~ ^[0-9]+$ ]] && xdotool mousemove "$bx" "$by" click 1
   if details=$(window 変換の詳細); then
     picture "$details" details
@@ -181,9 +184,14 @@ if [[ -n $details_probe && -f $details_probe ]]; then
       "$(grep -E '^chosen' <<<"$measured" | tr '\n' ' ' | sed 's/ $//')"
     xdotool windowactivate --sync "$details" 2>/dev/null
     key End
-    settle 0.5
+    # The list may take its key late on a loaded machine.
+    for _ in $(seq 20); do
+      at_end=$(read_details | grep -E '^(chosen|last row in view):' | tr '\n' ' ' | sed 's/ $//')
+      [[ $at_end == "chosen: 300 "* ]] && break
+      sleep 0.5
+    done
     check "End scrolls to the last row" "chosen: 300 last row in view: f300.TXT → x0300.TXT" \
-      "$(read_details | grep -E '^(chosen|last row in view):' | tr '\n' ' ' | sed 's/ $//')"
+      "$at_end"
     picture "$details" details-end
     key Escape
     settle 0.5
