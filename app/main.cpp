@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "core/messages.h"
+#include "core/recovery_message.h"
 #include "platform/posix_drives.h"
 #include "platform/rename_journal.h"
 #include "platform/single_instance.h"
@@ -72,17 +73,27 @@ int main(int argc, char** argv) {
     if (chdir("/") != 0) {
         // The working folder stays; nothing depends on it.
     }
-    // Renames that a kill or a card pulled out interrupted are put right
-    // first; the journals live in the lock's private folders.
+    // Renames that a kill, a card pulled out or a power cut interrupted
+    // are put right first; the journals live in the user's state folder.
     kronabel::Application::Options options;
-    for (const auto& place : instance.folders()) kronabel::recover_interrupted_renames(place);
-    options.journal_folder =
-        instance.folders().empty() ? std::string() : instance.folders().front();
+    options.journal_folder = kronabel::journal_folder();
+    std::vector<kronabel::UnprovenFinding> findings;
+    if (!options.journal_folder->empty())
+        findings = kronabel::untold(*options.journal_folder,
+                                    kronabel::recover_interrupted_renames(*options.journal_folder));
     options.drives = std::make_unique<kronabel::PosixDrives>(folder);
     kronabel::Application kronabel(std::move(options));
     kronabel.show();
     // What the windows show, on request, for tests on a real display.
     kronabel::serve_state_dump(kronabel.form());
+    // What recovery could not prove its own, told once.
+    for (const auto& finding : findings) {
+        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kronabel::text::kTitle),
+                        QString::fromUtf8(kronabel::unproven_text(finding.folder, finding.names)),
+                        QMessageBox::Ok, &kronabel.form());
+        kronabel::plain_buttons(box);
+        box.exec();
+    }
     // A folder that cannot be entered opens as if chosen in the folder list.
     if (!argument.empty() && !argument_used) kronabel.open_from_command_line(argument);
     return QApplication::exec();

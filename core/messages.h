@@ -53,6 +53,14 @@ inline constexpr const char* kDetailsClose = "閉じる";
 inline constexpr const char* kSetAsidePrefix = "\r\n元の名前が使われていたため、ファイルは「";
 inline constexpr const char* kSetAsideSuffix = "」という名前で残しました。";
 
+// At start, for what an interrupted run left that cannot be proven its own.
+inline constexpr const char* kRecoveryUnproven =
+    "中断された名前の変更の跡がありますが、このプログラムが残したものと確かめられないため、"
+    "そのままにしてあります。ファイルを確かめてください。";
+inline constexpr const char* kRecoveryFolder = "\r\nフォルダ：";
+inline constexpr const char* kRecoveryNames = "\r\n名前：";
+inline constexpr const char* kRecoveryNameSeparator = "、";
+
 inline constexpr const char* kTitle = "クロナ ベル";
 inline constexpr const char* kWidthAuto = "桁数自動設定";
 inline constexpr const char* kWidthLetters = "桁数３桁固定";

@@ -20,8 +20,11 @@ void MainWindow::modosu_Click() {
     // the last renamed first, each back under the name it had, never
     // replacing a file that took that name since.
     const auto renamer = p_.file_system.reopen_for_renaming(run.folder_path, run.identity);
-    int error = 0;
-    for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it) {
+    std::vector<std::pair<NativePath, NativePath>> plan;
+    for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it)
+        plan.emplace_back(it->second, it->first);
+    int error = renamer->prepare(plan);
+    for (auto it = run.renamed.rbegin(); it != run.renamed.rend() && !error; ++it) {
         const auto& [old_name, new_name] = *it;
         if ((error = renamer->rename(new_name, old_name))) break;
         set_text(ControlId::Text1,

@@ -1,16 +1,21 @@
 #include "posix_folder_renamer.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "error_numbers.h"
 #include "fat_names.h"
+#include "posix_volume.h"
 
 namespace kronabel {
 
@@ -39,6 +44,30 @@ bool links_refused(int err) {
     return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EINVAL;
 }
 
+std::string random_token() {
+    std::uint64_t value = 0;
+    if (getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value))
+        value = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ULL ^
+                static_cast<std::uint64_t>(time(nullptr));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// A random even second of 1990 to 1999 that none of `taken` is: FAT keeps
+// times to two seconds, and no camera of today stamps a photo then.
+std::int64_t random_mark(const std::unordered_set<std::int64_t>& taken) {
+    constexpr std::int64_t kFrom = 631152000, kSeconds = 946684800 - kFrom;  // 1990, 2000
+    for (;;) {
+        std::uint64_t value = 0;
+        if (getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value))
+            value = static_cast<std::uint64_t>(clock());
+        const std::int64_t mark =
+            kFrom + static_cast<std::int64_t>(value % static_cast<std::uint64_t>(kSeconds / 2)) * 2;
+        if (taken.count(mark) == 0) return mark;
+    }
+}
+
 // "name (n).ext" for "name.ext".
 std::string numbered(const std::string& like, int n) {
     const auto dot = like.rfind('.');
@@ -48,13 +77,17 @@ std::string numbered(const std::string& like, int n) {
 
 }  // namespace
 
+PosixFolderRenamer::PosixFolderRenamer(const NativePath& folder)
+    : PosixFolderRenamer(folder, Options{}) {}
+
 PosixFolderRenamer::PosixFolderRenamer(const NativePath& folder, Options options)
     : folder_(folder.native()),
       journal_(options.journal_folder ? RenameJournal(*options.journal_folder) : RenameJournal()),
       expected_(std::move(options.expected)),
       renamed_(std::move(options.renamed)) {
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
-    dir_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dir_fd_ = options.opened >= 0 ? fcntl(options.opened, F_DUPFD_CLOEXEC, 0)
+                                  : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd_ < 0) {
         open_error_ = error_number_from_errno(errno);
         return;
@@ -97,19 +130,85 @@ FileIdentity PosixFolderRenamer::identity_of(const char* name) const {
                                                                  : FileIdentity{};
 }
 
+int PosixFolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) {
+    return write_plan(plan, false);
+}
+
+int PosixFolderRenamer::write_plan(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                                   bool needed) {
+    if (dir_fd_ < 0) return open_error_;
+    if (plan.empty()) return 0;
+    RunPlan run;
+    run.folder = real_path_of(dir_fd_);
+    run.token = random_token();
+    // Where a rename without replacing is one step, nothing needs the
+    // plan on disk; elsewhere it carries the evidence of the run's own.
+    const bool on_disk = journal_.wanted() && (needed || !renames_in_one_step(dir_fd_));
+    if (on_disk) {
+        run.volume = volume_of(dir_fd_);
+        run.inodes_kept = keeps_inode_numbers(dir_fd_);
+    }
+    std::unordered_set<std::int64_t> times;
+    run.renames.reserve(plan.size());
+    for (const auto& [from, to] : plan) {
+        PlannedRename r{from.native(), to.native(), {}, 1};
+        if (on_disk) {
+            struct stat st {};
+            if (fstatat(dir_fd_, r.from.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                r.file = FileIdentity::of(st);
+                r.links = static_cast<std::uint64_t>(st.st_nlink);
+                if (!run.inodes_kept) r.file.inode = 0;
+                times.insert(r.file.mtime_s);
+            }
+        }
+        run.renames.push_back(std::move(r));
+    }
+    run.mark = random_mark(times);
+    if (on_disk) {
+        if (run.folder.empty()) return kErrorPathNotFound;
+        if (const int err = journal_.write(run)) return error_number_from_errno(err);
+    }
+    const std::size_t at = plans_.size();
+    for (std::size_t k = 0; k < run.renames.size(); ++k)
+        planned_[run.renames[k].from + '\0' + run.renames[k].to] = Planned{at, k};
+    run.renames.clear();
+    plans_.push_back(std::move(run));
+    return 0;
+}
+
+const PosixFolderRenamer::Planned* PosixFolderRenamer::planned(const std::string& from,
+                                                               const std::string& to) const {
+    const auto it = planned_.find(from + '\0' + to);
+    return it == planned_.end() ? nullptr : &it->second;
+}
+
+void PosixFolderRenamer::make_durable() {
+    if (dir_fd_ < 0) return;
+    // The folder's entries, then whatever else of the volume the kernel
+    // still holds (a FAT driver writes its metadata back much later).
+    if (fsync(dir_fd_) != 0) {
+        // Not every file system syncs a folder; syncfs below covers it.
+    }
+    if (syncfs(dir_fd_) != 0) {
+        // Nothing more can be done here; the renames stand as they are.
+    }
+}
+
 int PosixFolderRenamer::hold(const char* name) {
-    if (const int err = noted(journal_.placeholder_intended(name))) return err;
     // Made without being opened: on FUSE a file still open (its release
     // comes later, on its own) is hidden under a name of its own when it is
-    // renamed over or removed, one more entry in the folder.
+    // renamed over or removed, one more entry in the folder. The mark is
+    // set the same way, by name.
+    if (!current_) return EINVAL;
     if (mknodat(dir_fd_, name, S_IFREG | 0600, 0) != 0) return errno;
-    struct stat st {};
-    fstatat(dir_fd_, name, &st, AT_SYMLINK_NOFOLLOW);
-    placeholder_ = FileIdentity::of(st);
-    if (const int err = noted(journal_.placeholder_made(name, placeholder_))) {
-        release(name);
+    const std::int64_t mark = plans_[current_->plan].mark;
+    const timespec times[2] = {{static_cast<time_t>(mark), 0}, {static_cast<time_t>(mark), 0}};
+    if (utimensat(dir_fd_, name, times, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int err = errno;
+        unlinkat(dir_fd_, name, 0);
         return err;
     }
+    placeholder_ = identity_of(name);
     return 0;
 }
 
@@ -117,14 +216,15 @@ bool PosixFolderRenamer::still_ours(const char* name) const {
     struct stat named {};
     if (fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
     // Written into by another program, or replaced by a file of its own.
-    if (!S_ISREG(named.st_mode) || named.st_size != 0) return false;
+    if (!S_ISREG(named.st_mode) || named.st_size != 0 || !current_) return false;
+    if (named.st_mtim.tv_sec != plans_[current_->plan].mark) return false;
     return named.st_ino == 0 || (static_cast<std::uint64_t>(named.st_dev) == placeholder_.device &&
                                  static_cast<std::uint64_t>(named.st_ino) == placeholder_.inode);
 }
 
 bool PosixFolderRenamer::release(const char* name) {
     const bool gone = !still_ours(name) || unlinkat(dir_fd_, name, 0) == 0;
-    if (!gone) dirty_ = true;
+    if (!gone) journal_.keep();
     return gone;
 }
 
@@ -143,19 +243,14 @@ int PosixFolderRenamer::move(const char* from, const char* to) {
 }
 
 int PosixFolderRenamer::move_by_link(const char* from, const char* to) {
-    if (!in_case_only_) {
-        if (const int err =
-                journal_.begin(RenameKind::Link, folder_, from, to, {}, identity_of(from)))
-            return err;
-    }
-    int err = noted(journal_.link_intended(from, to));
-    if (err == 0 && linkat(dir_fd_, from, dir_fd_, to, 0) == 0) {
+    int err = 0;
+    if (linkat(dir_fd_, from, dir_fd_, to, 0) == 0) {
         if (unlinkat(dir_fd_, from, 0) != 0) {
             err = errno;
             // Back to the one name it had.
-            if (unlinkat(dir_fd_, to, 0) != 0) dirty_ = true;
+            if (unlinkat(dir_fd_, to, 0) != 0) journal_.keep();
         }
-    } else if (err == 0) {
+    } else {
         err = errno;
         if (err == EMLINK) {
             err = kLinkRefusedForFile;
@@ -168,7 +263,6 @@ int PosixFolderRenamer::move_by_link(const char* from, const char* to) {
             err = err == EPERM && others ? kLinkRefusedForFile : kLinksRefused;
         }
     }
-    if (!in_case_only_ && !dirty_) journal_.end();
     return err;
 }
 
@@ -180,9 +274,6 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
     if (!in_case_only_) {
         struct stat st {};
         if (fstatat(dir_fd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-        if (const int err =
-                journal_.begin(RenameKind::Placeholder, folder_, from, to, {}, identity_of(from)))
-            return err;
     }
     int err = hold(to);
     // Refused for a name it allows: there is no room for one more entry.
@@ -197,7 +288,6 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
             release(to);
         }
     }
-    if (!in_case_only_ && !dirty_) journal_.end();
     return err;
 }
 
@@ -207,40 +297,59 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
 // cannot finish puts the file back under its old name, or where that has
 // been taken meanwhile, under a free visible name.
 int PosixFolderRenamer::move_case_only(const char* from, const char* to) {
-    std::string temp;
-    int err = EEXIST;
-    in_case_only_ = true;
-    const FileIdentity file = identity_of(from);
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = ".kronabel-" + std::to_string(getpid()) + "-" + std::to_string(++temp_counter_);
-        if ((err = journal_.begin(RenameKind::CaseOnly, folder_, from, to, temp, file))) break;
-        err = move(from, temp.c_str());
-        if (err != 0 && !dirty_) journal_.end();
+    if (renames_in_one_step(dir_fd_)) {
+        // These kernel file systems number their files for good: two names
+        // of one inode are one file under two spellings (a folder that
+        // ignores case), two inodes are two files. (FUSE gives the two
+        // spellings of one file two numbers.)
+        struct stat a {
+        }, b{};
+        if (fstatat(dir_fd_, from, &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+            fstatat(dir_fd_, to, &b, AT_SYMLINK_NOFOLLOW) == 0 && !same_inode(a, b))
+            return EEXIST;
+        // The change takes two steps even here: planned on disk first.
+        if (journal_.wanted()) {
+            if (write_plan({{from, to}}, true) != 0) return EIO;
+            current_ = planned(from, to);
+        }
     }
+    in_case_only_ = true;
+    const std::string temp = plans_[current_->plan].temporary_name(current_->index);
+    int err = move(from, temp.c_str());
     if (err == 0) {
         err = move(temp.c_str(), to);
-        if (err != 0) {
-            best_effort_ = true;
-            if (move(temp.c_str(), from) != 0) {
-                const int aside = move_aside(temp.c_str(), from);
-                if (aside != 0 && aside != EEXIST) dirty_ = true;
-            }
-            best_effort_ = false;
+        if (err != 0 && move(temp.c_str(), from) != 0) {
+            const int aside = move_aside(temp.c_str(), from);
+            if (aside != 0 && aside != EEXIST) journal_.keep();
         }
-        if (!dirty_) journal_.end();
     }
     in_case_only_ = false;
     return err;
 }
 
+std::string PosixFolderRenamer::aside_name(const std::string& like, int n) {
+    return numbered(like, n);
+}
+
 int PosixFolderRenamer::move_aside(const char* from, const std::string& like) {
     int err = EEXIST;
+    const Planned* before = current_;
     for (int n = 1; n < 1000 && err == EEXIST; ++n) {
-        const std::string name = numbered(like, n);
-        if ((err = noted(journal_.aside_intended(name)))) break;
+        const std::string name = aside_name(like, n);
+        // Planned like any rename, so that a placeholder it makes bears a
+        // mark a later start can prove.
+        current_ = planned(from, name);
+        if (!current_) {
+            if (prepare({{from, name}}) != 0) {
+                err = EIO;
+                break;
+            }
+            current_ = planned(from, name);
+        }
         err = move(from, name.c_str());
         if (err == 0) aside_ = name;
     }
+    current_ = before;
     return err;
 }
 
@@ -259,6 +368,12 @@ int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
         if (!listed || !(*listed == file)) return kErrorFileNotFound;
     }
     if (from.native() == to.native()) return 0;
+    // A rename outside the plans given is a plan of its own.
+    current_ = planned(from.native(), to.native());
+    if (!current_) {
+        if (const int err = prepare({{from, to}})) return err;
+        current_ = planned(from.native(), to.native());
+    }
     int err = move(from.c_str(), to.c_str());
     if (err == EEXIST && equal_ignoring_case(from.native(), to.native()))
         err = move_case_only(from.c_str(), to.c_str());

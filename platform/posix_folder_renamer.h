@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/file_system.h"
 #include "file_identity.h"
@@ -28,9 +30,10 @@ using FileIdentities = std::unordered_map<std::string, FileIdentity>;
 // and never replaces an existing file. Where the file system refuses
 // RENAME_NOREPLACE it falls back to link + unlink, and where links are
 // refused too, to a placeholder of our own that holds the new name until
-// a plain rename replaces exactly that placeholder. Every step of a
-// fallback is written to the journal first; a step whose record cannot be
-// written is not taken.
+// a plain rename replaces exactly that placeholder. Where a rename can
+// take more than one step, the plan of the renames is written to the
+// journal and made durable before the first of them; a rename whose plan
+// cannot be written is not made.
 class PosixFolderRenamer final : public FolderRenamer {
   public:
     struct Options {
@@ -44,13 +47,21 @@ class PosixFolderRenamer final : public FolderRenamer {
         std::shared_ptr<const ListedFiles> expected;
         // Filled with the identity of each file under its new name.
         std::shared_ptr<FileIdentities> renamed;
+        // A descriptor of the folder already opened (it is duplicated);
+        // -1: the folder is opened by its path.
+        int opened = -1;
     };
-    explicit PosixFolderRenamer(const NativePath& folder, Options options = {});
+    explicit PosixFolderRenamer(const NativePath& folder);
+    PosixFolderRenamer(const NativePath& folder, Options options);
     ~PosixFolderRenamer() override;
     PosixFolderRenamer(const PosixFolderRenamer&) = delete;
     PosixFolderRenamer& operator=(const PosixFolderRenamer&) = delete;
 
     int rename(const NativePath& from, const NativePath& to) override;
+    int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) override;
+    // The folder's entry of each rename, and the file system's cache of it,
+    // written through to the volume.
+    void make_durable() override;
     NativePath set_aside() const override { return aside_; }
     // "device:inode" of the folder.
     std::string identity() const override;
@@ -65,23 +76,31 @@ class PosixFolderRenamer final : public FolderRenamer {
     // Moves `from` to the first free visible name made from `like`
     // ("name (1).ext", ...); returns 0 or an errno, and the name in `aside`.
     int move_aside(const char* from, const std::string& like);
+    // The n-th of those free names: "name (n).ext".
+    static std::string aside_name(const std::string& like, int n);
     int folder_fd() const { return dir_fd_; }
 
   private:
+    // Where a rename stands in the plans written: the plan's evidence and
+    // the rename's place in it.
+    struct Planned {
+        std::size_t plan;
+        std::size_t index;
+    };
+    const Planned* planned(const std::string& from, const std::string& to) const;
+    // prepare(), and on disk even where renames are one step when `needed`.
+    int write_plan(const std::vector<std::pair<NativePath, NativePath>>& plan, bool needed);
     int move_by_link(const char* from, const char* to);
     int move_by_placeholder(const char* from, const char* to);
     int move_case_only(const char* from, const char* to);
-    // Creates `name` exclusively as an empty placeholder, written down in
-    // the journal before and after: 0, or an errno.
+    // Creates `name` exclusively as an empty placeholder bearing the run's
+    // mark: 0, or an errno.
     int hold(const char* name);
     // Removes the placeholder under `name` if it is still ours and empty.
     bool release(const char* name);
     // Whether the placeholder under `name` is still ours and still empty.
     bool still_ours(const char* name) const;
     FileIdentity identity_of(const char* name) const;
-    // A journal record of a step inside a rename: on the way back to a
-    // visible name a step is taken even when it cannot be written down.
-    int noted(int journal_error) const { return best_effort_ ? 0 : journal_error; }
 
     int dir_fd_ = -1;
     int open_error_ = 0;  // the run-time error number when the folder is not usable
@@ -89,13 +108,13 @@ class PosixFolderRenamer final : public FolderRenamer {
     RenameJournal journal_;
     std::shared_ptr<const ListedFiles> expected_;
     std::shared_ptr<FileIdentities> renamed_;
-    bool in_case_only_ = false;  // moves are stages of a case-only rename
-    bool best_effort_ = false;   // putting a file back: journal errors do not stop it
-    bool dirty_ = false;         // a step could not be undone: its record stays open
-    FileIdentity placeholder_;   // the placeholder being held
+    std::vector<RunPlan> plans_;                        // their renames left out once written
+    std::unordered_map<std::string, Planned> planned_;  // by "from\0to"
+    const Planned* current_ = nullptr;                  // the rename being made
+    bool in_case_only_ = false;                         // moves are stages of a case-only rename
+    FileIdentity placeholder_;                          // the placeholder being held
     NativePath aside_;
     Method method_ = Method::NoReplace;
-    unsigned temp_counter_ = 0;
 };
 
 }  // namespace kronabel

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,45 +10,49 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string_view>
+
+#include "posix_volume.h"
 
 namespace kronabel {
 
-// A journal file starts with a mark of its own; then come records of
-// NUL-terminated fields, since a file name may hold any other byte:
-//   B kind folder from to temp  device inode size mtime_s mtime_ns  time_s
-//   I name                      a placeholder is about to be made
-//   H name device inode size mtime_s mtime_ns   the placeholder made
-//   K source name               a second link is about to be made
-//   A name                      the file is about to go to a free visible name
-//   E                           the rename has ended
-// Each record is one write, so a kill leaves it whole or not there at all.
+// A journal file is a row of records. Each record is its length in
+// decimal digits and a NUL, then that many bytes: its fields, each ended
+// by a NUL (a file name may hold any other byte). Each kind of record has
+// an exact number of fields:
+//   KRONABEL-JOURNAL 2                                    the file's mark
+//   R folder volume mark token inodes_kept count          a plan, then
+//   F from to size mtime_s mtime_ns inode links           `count` files
+// A plan is one write: a kill leaves it whole or cut short at the end.
 namespace {
 
-constexpr std::string_view kMark = "KRONABEL-JOURNAL-1";
+constexpr std::string_view kMark = "KRONABEL-JOURNAL";
+constexpr std::string_view kVersion = "2";
 constexpr std::string_view kPrefix = "journal-";
-constexpr long long kMaxSize = 1 << 20;  // far more than one run writes
+constexpr std::string_view kToldPrefix = "told-";
+constexpr long long kMaxSize = 64LL << 20;  // far more than a run of 32,767 files writes
 
-std::string fields(std::initializer_list<std::string_view> parts) {
-    std::string record;
+std::string record(std::initializer_list<std::string_view> parts) {
+    std::string body;
     for (const auto part : parts) {
-        record += part;
-        record += '\0';
+        body += part;
+        body += '\0';
     }
-    return record;
+    return std::to_string(body.size()) + '\0' + body;
 }
 
-std::string number(std::int64_t n) {
-    return std::to_string(n);
-}
-std::string number(std::uint64_t n) {
+template <typename T>
+std::string number(T n) {
     return std::to_string(n);
 }
 
 // A name of one path component inside a folder.
 bool plain_name(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 template <typename T>
@@ -57,9 +62,30 @@ bool parse(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool parse_identity(const std::vector<std::string>& f, std::size_t at, FileIdentity& id) {
-    return parse(f[at], id.device) && parse(f[at + 1], id.inode) && parse(f[at + 2], id.size) &&
-           parse(f[at + 3], id.mtime_s) && parse(f[at + 4], id.mtime_ns);
+bool hex_token(const std::string& t) {
+    return t.size() == 16 && std::all_of(t.begin(), t.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Writes all of `data`; 0 or an errno (ENOSPC for a write that stops short).
+int write_all(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        errno = 0;
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) return n < 0 && errno != 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
 }
 
 }  // namespace
@@ -69,13 +95,15 @@ RenameJournal::RenameJournal(std::string folder) : wanted_(true), folder_(std::m
 RenameJournal::~RenameJournal() {
     if (fd_ < 0) return;
     ::close(fd_);
-    // Every rename in it ended: nothing is left to put right.
-    if (!open_record_) ::unlink(path_.c_str());
+    if (!keep_) ::unlink(path_.c_str());
 }
 
-int RenameJournal::append(const std::string& record) {
+int RenameJournal::write(const RunPlan& plan) {
     if (!wanted_) return 0;
     if (folder_.empty()) return EACCES;
+    std::string text;
+    text.reserve(64 + plan.renames.size() * 96);
+    bool made = false;
     if (fd_ < 0) {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
@@ -86,64 +114,34 @@ int RenameJournal::append(const std::string& record) {
         fd_ = ::open(path_.c_str(),
                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd_ < 0) return errno;
-        const std::string mark = fields({kMark});
-        if (::write(fd_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) {
-            const int err = errno ? errno : ENOSPC;
+        made = true;
+        text = record({kMark, kVersion});
+    }
+    text += record({"R", plan.folder, plan.volume, number(plan.mark), plan.token,
+                    plan.inodes_kept ? "1" : "0", number(plan.renames.size())});
+    for (const auto& r : plan.renames)
+        text += record({"F", r.from, r.to, number(r.file.size), number(r.file.mtime_s),
+                        number(r.file.mtime_ns), number(r.file.inode), number(r.links)});
+    int err = write_all(fd_, text);
+    // Durable before the first rename it allows: the plan's data, and
+    // the journal's own entry in its folder.
+    if (err == 0 && fdatasync(fd_) != 0) err = errno;
+    if (err == 0 && made) err = sync_folder(folder_);
+    if (err != 0) {
+        // A plan cut short would be read as cut short; one that did not
+        // become durable is taken back, and the records before it stay.
+        if (ftruncate(fd_, length_) != 0) {
+            // The reader leaves a plan cut short at the end out.
+        }
+        if (made) {
             ::close(fd_);
             fd_ = -1;
             ::unlink(path_.c_str());
-            return err;
-        }
-        length_ = static_cast<long long>(mark.size());
-    }
-    errno = 0;
-    const ssize_t n = ::write(fd_, record.data(), record.size());
-    if (n != static_cast<ssize_t>(record.size())) {
-        const int err = n < 0 ? errno : ENOSPC;
-        // A record cut short would spoil the ones after it.
-        if (ftruncate(fd_, length_) != 0) {
-            // The reader drops a record cut short at the end.
         }
         return err;
     }
-    length_ += n;
+    length_ += static_cast<long long>(text.size());
     return 0;
-}
-
-int RenameJournal::begin(RenameKind kind, const std::string& folder, const std::string& from,
-                         const std::string& to, const std::string& temp, const FileIdentity& file) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const char k = static_cast<char>(kind);
-    const int err =
-        append(fields({"B", std::string_view(&k, 1), folder, from, to, temp, number(file.device),
-                       number(file.inode), number(file.size), number(file.mtime_s),
-                       number(file.mtime_ns), number(static_cast<std::int64_t>(now.tv_sec))}));
-    if (err == 0 && wanted_) open_record_ = true;
-    return err;
-}
-
-int RenameJournal::placeholder_intended(const std::string& name) {
-    return append(fields({"I", name}));
-}
-
-int RenameJournal::placeholder_made(const std::string& name, const FileIdentity& made) {
-    return append(fields({"H", name, number(made.device), number(made.inode), number(made.size),
-                          number(made.mtime_s), number(made.mtime_ns)}));
-}
-
-int RenameJournal::link_intended(const std::string& source, const std::string& name) {
-    return append(fields({"K", source, name}));
-}
-
-int RenameJournal::aside_intended(const std::string& name) {
-    return append(fields({"A", name}));
-}
-
-int RenameJournal::end() {
-    const int err = append(fields({"E"}));
-    if (err == 0) open_record_ = false;
-    return err;
 }
 
 std::vector<std::string> RenameJournal::files_in(const std::string& folder) {
@@ -165,7 +163,7 @@ std::vector<std::string> RenameJournal::files_in(const std::string& folder) {
 JournalContents RenameJournal::read(const std::string& path) {
     JournalContents out;
     const auto refuse = [&](const char* why) {
-        out.renames.clear();
+        out.plans.clear();
         out.bad = true;
         out.why = why;
         return out;
@@ -179,93 +177,140 @@ JournalContents RenameJournal::read(const std::string& path) {
         return refuse("not a regular file of this user's, or too large");
     }
     std::string data;
-    char buffer[4096];
+    char buffer[65536];
     ssize_t n = 0;
     while ((n = ::read(fd, buffer, sizeof buffer)) > 0 &&
            static_cast<long long>(data.size()) <= kMaxSize)
         data.append(buffer, static_cast<size_t>(n));
     ::close(fd);
-    // A record cut short at the end (a full disk) is dropped: its step was
-    // refused.
-    // Made, and killed before its mark was written: nothing in it.
+    // Made, and killed before its first plan was written: nothing in it.
     if (data.empty()) return out;
-    std::vector<std::string> f;
-    for (std::size_t start = 0, end = data.find('\0'); end != std::string::npos;
-         start = end + 1, end = data.find('\0', start))
-        f.push_back(data.substr(start, end - start));
-    if (f.empty() || f[0] != kMark) return refuse("not a journal of ours");
-    const auto names_it = [&](const JournaledRename& r, const std::string& name) {
-        return name == r.from || name == r.to || (!r.temp.empty() && name == r.temp) ||
-               std::find(r.aside.begin(), r.aside.end(), name) != r.aside.end();
-    };
-    for (std::size_t i = 1; i < f.size();) {
-        const std::string& tag = f[i];
-        const auto left = f.size() - i;
-        JournaledRename* current =
-            out.renames.empty() || out.renames.back().ended ? nullptr : &out.renames.back();
-        if (tag == "B") {
-            if (left < 12) break;  // cut short
-            if (current) return refuse("a rename begun before the last one ended");
-            JournaledRename r;
-            const std::string& kind = f[i + 1];
-            if (kind.size() != 1 || std::string_view("LPC").find(kind[0]) == std::string_view::npos)
-                return refuse("an unknown kind of rename");
-            r.kind = static_cast<RenameKind>(kind[0]);
-            r.folder = f[i + 2];
-            r.from = f[i + 3];
-            r.to = f[i + 4];
-            r.temp = f[i + 5];
-            if (r.folder.empty() || r.folder.front() != '/' || r.folder.back() != '/')
+
+    // The records, each split into its fields; a record cut short at the
+    // end is left out.
+    std::vector<std::vector<std::string>> records;
+    for (std::size_t at = 0; at < data.size();) {
+        const auto nul = data.find('\0', at);
+        if (nul == std::string::npos || nul - at > 12) break;  // cut short in its length
+        std::size_t length = 0;
+        if (!parse(data.substr(at, nul - at), length)) return refuse("a length that does not read");
+        if (length > data.size() - nul - 1) break;  // cut short in its fields
+        const std::string_view body(data.data() + nul + 1, length);
+        if (body.empty() || body.back() != '\0') return refuse("a record that does not end");
+        std::vector<std::string> f;
+        for (std::size_t s = 0, e = body.find('\0'); e != std::string_view::npos;
+             s = e + 1, e = body.find('\0', s))
+            f.emplace_back(body.substr(s, e - s));
+        records.push_back(std::move(f));
+        at = nul + 1 + length;
+    }
+    if (records.empty()) {
+        // Cut short in its very first record: nothing was planned yet.
+        const std::string mark = record({kMark, kVersion});
+        if (mark.compare(0, data.size(), data) == 0) return out;
+        return refuse("not a journal of ours");
+    }
+    if (records[0].size() != 2 || records[0][0] != kMark || records[0][1] != kVersion)
+        return refuse("not a journal of ours");
+    std::size_t expected = 0;  // files of the last plan still to come
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const auto& f = records[i];
+        if (f[0] == "R") {
+            if (f.size() != 7) return refuse("a plan with a field too many or too few");
+            if (expected) return refuse("a plan begun before the last one ended");
+            RunPlan plan;
+            plan.folder = f[1];
+            plan.volume = f[2];
+            plan.token = f[4];
+            if (plan.folder.empty() || plan.folder.front() != '/' || plan.folder.back() != '/')
                 return refuse("a folder that is not absolute");
-            if (!plain_name(r.from) || !plain_name(r.to) || r.from == r.to ||
-                (r.kind == RenameKind::CaseOnly
-                     ? !plain_name(r.temp) || r.temp == r.from || r.temp == r.to
-                     : !r.temp.empty()))
-                return refuse("a name that is not one path component of its own");
-            if (!parse_identity(f, i + 6, r.file) || !parse(f[i + 11], r.time_s))
+            if (!parse(f[3], plan.mark) || !hex_token(plan.token) || (f[5] != "0" && f[5] != "1") ||
+                !parse(f[6], expected))
                 return refuse("a number that does not read");
-            out.renames.push_back(std::move(r));
-            i += 12;
-        } else if (tag == "I" || tag == "A") {
-            if (left < 2) break;
-            if (!current) return refuse("a step outside a rename");
-            const std::string& name = f[i + 1];
-            if (!plain_name(name)) return refuse("a name that is not one path component");
-            if (tag == "I") {
-                if (!names_it(*current, name)) return refuse("a placeholder under another name");
-                current->placeholders.push_back({name, std::nullopt});
-            } else {
-                if (name == current->from || name == current->to || name == current->temp)
-                    return refuse("a free name that is not free");
-                current->aside.push_back(name);
-            }
-            i += 2;
-        } else if (tag == "H") {
-            if (left < 7) break;
-            if (!current || current->placeholders.empty() ||
-                current->placeholders.back().name != f[i + 1] || current->placeholders.back().made)
-                return refuse("a placeholder made that was not intended");
-            FileIdentity made;
-            if (!parse_identity(f, i + 2, made)) return refuse("a number that does not read");
-            current->placeholders.back().made = made;
-            i += 7;
-        } else if (tag == "K") {
-            if (left < 3) break;
-            if (!current) return refuse("a step outside a rename");
-            if (!plain_name(f[i + 1]) || !plain_name(f[i + 2]) || f[i + 1] == f[i + 2] ||
-                !names_it(*current, f[i + 1]) || !names_it(*current, f[i + 2]))
-                return refuse("a link between names that are not the rename's");
-            current->links.emplace_back(f[i + 1], f[i + 2]);
-            i += 3;
-        } else if (tag == "E") {
-            if (!current) return refuse("an end outside a rename");
-            current->ended = true;
-            i += 1;
+            plan.inodes_kept = f[5] == "1";
+            out.plans.push_back(std::move(plan));
+            if (expected == 0) return refuse("a plan of no files");
+        } else if (f[0] == "F") {
+            if (f.size() != 8) return refuse("a file with a field too many or too few");
+            if (!expected) return refuse("a file outside a plan");
+            PlannedRename r{f[1], f[2], {}, 0};
+            if (!plain_name(r.from) || !plain_name(r.to))
+                return refuse("a name that is not one path component of its own");
+            if (!parse(f[3], r.file.size) || !parse(f[4], r.file.mtime_s) ||
+                !parse(f[5], r.file.mtime_ns) || !parse(f[6], r.file.inode) ||
+                !parse(f[7], r.links))
+                return refuse("a number that does not read");
+            out.plans.back().renames.push_back(std::move(r));
+            --expected;
         } else {
             return refuse("an unknown record");
         }
     }
+    // The last plan cut short: its run was refused before it renamed.
+    if (expected) out.plans.pop_back();
     return out;
+}
+
+std::vector<UnprovenFinding> untold(const std::string& folder,
+                                    const std::vector<UnprovenFinding>& findings) {
+    std::set<std::string> journals;
+    std::vector<UnprovenFinding> out;
+    for (const auto& f : findings) {
+        const auto slash = f.journal.rfind('/');
+        const std::string name = f.journal.substr(slash == std::string::npos ? 0 : slash + 1);
+        journals.insert(name);
+        const std::string mark = folder + "/" + std::string(kToldPrefix) + name;
+        const int fd =
+            ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) continue;  // told before (or cannot be marked: not told again and again)
+        ::close(fd);
+        out.push_back(f);
+    }
+    // The marks of journals that are gone.
+    if (DIR* dir = opendir(folder.c_str())) {
+        std::vector<std::string> stale;
+        while (const dirent* e = readdir(dir)) {
+            const std::string_view name(e->d_name);
+            if (name.substr(0, kToldPrefix.size()) != kToldPrefix) continue;
+            const std::string journal(name.substr(kToldPrefix.size()));
+            struct stat st {};
+            if (journals.count(journal) == 0 && lstat((folder + "/" + journal).c_str(), &st) != 0)
+                stale.emplace_back(name);
+        }
+        closedir(dir);
+        for (const auto& name : stale) ::unlink((folder + "/" + name).c_str());
+    }
+    return out;
+}
+
+namespace {
+
+// Makes `path` and its missing parents (0700), refusing a link anywhere it
+// makes or ends; whether it is a folder of this user's at the end.
+bool private_folder(const std::string& path) {
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/') continue;
+        const std::string part = path.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+}  // namespace
+
+std::string journal_folder() {
+    std::vector<std::string> places;
+    const auto absolute = [](const char* v) { return v && v[0] == '/' ? std::string(v) : ""; };
+    if (auto state = absolute(std::getenv("XDG_STATE_HOME")); !state.empty())
+        places.push_back(state + "/kronabel");
+    if (auto home = absolute(std::getenv("HOME")); !home.empty())
+        places.push_back(home + "/.local/state/kronabel");
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        places.push_back(std::string(pw->pw_dir) + "/.local/state/kronabel");
+    for (const auto& place : places)
+        if (private_folder(place) && !forgets_at_reboot(place)) return place;
+    return {};
 }
 
 }  // namespace kronabel

@@ -1,80 +1,79 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "file_identity.h"
 
 namespace kronabel {
 
-// A rename that takes more than one step where the file system offers no
-// atomic no-replace rename: placeholders, temporary names, a second hard
-// link. Each is written down before its first step, with the identity of
-// the file it moves and of every placeholder it makes, so that after a
-// kill or a card pulled out in between, a later start can put the file
-// back under a visible name (`recover_interrupted_renames`).
-enum class RenameKind : char {
-    Link = 'L',         // link `to`, then unlink `from`
-    Placeholder = 'P',  // hold `to` with an empty file, rename `from` over it
-    CaseOnly = 'C',     // `from` to `temp`, then `temp` to `to` (or back to `from`)
+// The plan of a run on a file system without an atomic no-replace rename,
+// where a rename takes more than one step (a placeholder, a temporary
+// name, a second hard link): written down and made durable once, before
+// the run's first rename. It carries the run's evidence, so that a later
+// start, on this computer or another, after a kill, a card pulled out, a
+// remount or a power cut, can tell what in the folder is the run's own:
+// - every placeholder of the run is an empty file whose modification time
+//   is the run's `mark`, a random second that no planned file has;
+// - every temporary name is ".kronabel-TOKEN-INDEX", TOKEN the run's random
+//   64-bit `token`, INDEX the file's place in the plan;
+// - the folder is known by its real path and its volume;
+// - each file by its size and modification time (and its inode number and
+//   link count where the file system keeps inode numbers across mounts).
+struct PlannedRename {
+    std::string from, to;
+    FileIdentity file;        // inode 0 where inode numbers are no evidence
+    std::uint64_t links = 1;  // the file's link count when planned
 };
 
-// One rename as a journal tells it.
-struct JournaledRename {
-    RenameKind kind = RenameKind::Link;
-    std::string folder;  // absolute, ending with '/'
-    std::string from, to, temp;
-    FileIdentity file;        // the file being renamed, when it began
-    std::int64_t time_s = 0;  // when it began (the realtime clock)
-    struct Placeholder {
-        std::string name;
-        std::optional<FileIdentity> made;  // empty: killed before it was written down
-    };
-    std::vector<Placeholder> placeholders;
-    std::vector<std::pair<std::string, std::string>> links;  // source, second name
-    std::vector<std::string> aside;  // visible free names the file was to be put under
-    bool ended = false;
+struct RunPlan {
+    std::string folder;  // the real path, absolute, ending with '/'
+    std::string volume;  // empty: the volume does not tell
+    std::int64_t mark = 0;
+    std::string token;  // 16 hexadecimal digits
+    bool inodes_kept = false;
+    std::vector<PlannedRename> renames;
+
+    std::string temporary_name(std::size_t index) const {
+        return ".kronabel-" + token + "-" + std::to_string(index);
+    }
 };
 
-// What a journal file holds. A file that is not a journal of ours, or that
-// holds a record that fails the checks (a name that is more than one path
-// component, a folder that is not absolute), is `bad`: it is never acted
-// on, and it is kept.
+// What a journal file holds: the plans written into it, in order. A file
+// that is not a journal of ours, or holds a record that fails the checks
+// (a name that is more than one path component, a folder that is not
+// absolute, a record with a field too many or too few), is `bad`: it is
+// never acted on, and it is kept. A plan cut short at the end (a write
+// that failed) is left out: its run was refused before its first rename.
 struct JournalContents {
-    std::vector<JournaledRename> renames;
+    std::vector<RunPlan> plans;
     bool bad = false;
     std::string why;  // when bad
 };
 
-// The journal of one run: a file of its own in the user's private folder,
-// made at the first step that needs it and removed once every rename in it
-// has ended, so that a record left unsettled (its card was out) survives
-// later runs. A record that cannot be written refuses its step: every
-// call answers 0 or the errno of the failure.
+// The journal of one renamer: a file of its own in the user's state folder,
+// made with the first plan written and removed once the renamer is done
+// with nothing left unsettled, so that a run killed or cut off by a card
+// pulled out leaves its plan for a later start (`recover_interrupted_renames`).
 class RenameJournal {
   public:
     // No journal: the steps are taken without one (tools and tests).
     RenameJournal() = default;
     // A journal in `folder`. An empty `folder` means one is needed but
-    // there is nowhere to keep it: every step that needs it is refused.
+    // there is nowhere to keep it: every plan is refused.
     explicit RenameJournal(std::string folder);
     ~RenameJournal();
     RenameJournal(const RenameJournal&) = delete;
     RenameJournal& operator=(const RenameJournal&) = delete;
 
-    int begin(RenameKind kind, const std::string& folder, const std::string& from,
-              const std::string& to, const std::string& temp, const FileIdentity& file);
-    int placeholder_intended(const std::string& name);
-    int placeholder_made(const std::string& name, const FileIdentity& made);
-    int link_intended(const std::string& source, const std::string& name);
-    int aside_intended(const std::string& name);
-    // The rename has ended: its file is under a visible name.
-    int end();
-
-    bool in_use() const { return wanted_; }
+    // Appends the plan in one write and makes it durable: 0, or the errno
+    // that refuses the renames it holds.
+    int write(const RunPlan& plan);
+    // Whether a journal is kept at all.
+    bool wanted() const { return wanted_; }
+    // Kept at the end (something is left to put right) instead of removed.
+    void keep() { keep_ = true; }
     const std::string& path() const { return path_; }
 
     // Reads the journal file at `path`, opened without following a link
@@ -84,21 +83,39 @@ class RenameJournal {
     static std::vector<std::string> files_in(const std::string& folder);
 
   private:
-    int append(const std::string& record);
-
     bool wanted_ = false;
+    bool keep_ = false;
     std::string folder_;
     std::string path_;
     int fd_ = -1;
     long long length_ = 0;
-    bool open_record_ = false;
 };
 
-// Puts right the renames that the journals in `folder` hold unfinished, and
-// removes each journal whose renames have all ended. A journal whose
-// folder is not there now (its card is out), or whose files cannot be told
-// apart, is kept for a later start. Returns the number of renames put
-// right.
-int recover_interrupted_renames(const std::string& folder);
+// What recovery found in a folder that it could not prove its own, and so
+// left as it was: for the user to look at.
+struct UnprovenFinding {
+    std::string journal;  // the journal file it belongs to
+    std::string folder;
+    std::vector<std::string> names;  // the names concerned
+};
+
+// Puts right what the runs whose journals are in `folder` left half done,
+// and removes each journal whose plans are all settled. A journal whose
+// folder is not there now (its card is out) is kept quietly for a later
+// start; one whose folder or files cannot be proven the run's is kept and
+// returned among the findings. Returns the findings.
+std::vector<UnprovenFinding> recover_interrupted_renames(const std::string& folder);
+
+// The findings of `findings` not told before, each marked as told in
+// `folder` (the journals' folder), so that a person is told once; marks of
+// journals that are gone are removed.
+std::vector<UnprovenFinding> untold(const std::string& folder,
+                                    const std::vector<UnprovenFinding>& findings);
+
+// The private folder of the journals: $XDG_STATE_HOME/kronabel, else
+// ~/.local/state/kronabel (the home from the environment, else from the
+// password database), made if missing (0700). Empty when none can be had
+// or it would be on a tmpfs or ramfs, which a reboot empties.
+std::string journal_folder();
 
 }  // namespace kronabel

@@ -1,30 +1,33 @@
-// A later start's look at the renames that a kill or a card pulled out
-// left half done, as the journals tell them. Recovery acts on what it finds
-// in the folder, not on how far the journal says the rename got, so that
-// running it again after it was killed itself is safe: it removes only a
-// placeholder proven its own and a second link proven to be the same file,
-// and it moves a file under a temporary name to a visible name without
-// replacing anything, through a renamer that journals its own steps.
+// A later start's look at the renames that a kill, a card pulled out or a
+// power cut left half done, as the plans in the journals tell them.
+// Recovery acts on evidence it finds in the folder, never on how far a run
+// may have got, so that running it again after it was killed itself is
+// safe, and only in the folder it can prove is the run's: opened by its
+// real path without following a link, on the recorded volume. It removes
+// an empty file only while it bears the run's mark and another name of
+// its rename holds the file; it moves a file from a temporary name of the
+// run only while the file has its recorded size and time, through a
+// renamer that plans its own steps; it removes a second name of a file
+// only where the plan's link count proves the run made it. Whatever it
+// cannot prove it leaves, and reports.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
 #include "posix_folder_renamer.h"
+#include "posix_volume.h"
 #include "rename_journal.h"
 
 namespace kronabel {
 
 namespace {
-
-// Seconds a FAT time stamp may lag (two-second steps), and how long after
-// its record a placeholder can have been made.
-constexpr std::int64_t kStampLag = 2;
-constexpr std::int64_t kStepWindow = 120;
 
 std::set<std::string> names_in(int dir_fd) {
     std::set<std::string> names;
@@ -40,39 +43,50 @@ std::set<std::string> names_in(int dir_fd) {
     return names;
 }
 
+enum class Outcome { Settled, Away, Unproven };
+
+std::string identity_key(const PlannedRename& r) {
+    return std::to_string(r.file.size) + ":" + std::to_string(r.file.mtime_s) + ":" +
+           std::to_string(r.file.mtime_ns);
+}
+
 class Settling {
   public:
-    Settling(const JournaledRename& r, const std::string& journal_folder)
-        : r_(r), folder_(r.folder, {journal_folder, std::nullopt, nullptr, nullptr}) {}
-
-    // Puts the rename right; returns whether nothing of it is left to do.
-    bool settle() {
-        fd_ = folder_.folder_fd();
-        // The card is not there now: keep the record for a later start.
-        if (fd_ < 0) return false;
-        look();
-        for (const auto& p : r_.placeholders)
-            if (is_our_placeholder(p)) remove(p.name);
-        for (const auto& [source, second] : r_.links) remove_second_link(source, second);
-        if (!r_.temp.empty() && present(r_.temp)) {
-            // The file is under the temporary name: on to the new name, else
-            // back to the old one, else to a free visible name.
-            const char* temp = r_.temp.c_str();
-            if (folder_.move(temp, r_.to.c_str()) != 0 &&
-                folder_.move(temp, r_.from.c_str()) != 0 && folder_.move_aside(temp, r_.from) != 0)
-                return false;
-            look();
-        }
-        // Settled once the file is under a visible name of the rename's. A
-        // folder that holds none of them is not the folder of the rename
-        // (an empty mount point while the card is out): keep the record.
-        if (!r_.temp.empty() && present(r_.temp)) return false;
-        for (const auto* name : {&r_.from, &r_.to})
-            if (present(*name)) return true;
-        for (const auto& name : r_.aside)
-            if (present(name)) return true;
-        return false;
+    // `known`: every name that the journal's plans give a file of the
+    // same size and time, where a later plan of it may have moved it.
+    Settling(const RunPlan& plan, const std::string& journal_folder,
+             const std::multimap<std::string, std::string>& known)
+        : plan_(plan), journal_folder_(journal_folder), known_(known) {}
+    ~Settling() {
+        if (fd_ >= 0) ::close(fd_);
     }
+    Settling(const Settling&) = delete;
+    Settling& operator=(const Settling&) = delete;
+
+    Outcome settle() {
+        fd_ = open_folder_without_links(plan_.folder);
+        if (fd_ < 0) {
+            // Not there now (its card is out): kept for a later start. A
+            // link on the way is not the recorded folder.
+            if (errno == ENOENT) return Outcome::Away;
+            unproven_.push_back(plan_.folder);
+            return Outcome::Unproven;
+        }
+        // Another card at the same place, or a folder that does not say
+        // which volume it is on where the run's did.
+        if (!plan_.volume.empty() && volume_of(fd_) != plan_.volume) {
+            unproven_.push_back(plan_.folder);
+            return Outcome::Unproven;
+        }
+        PosixFolderRenamer renamer(plan_.folder,
+                                   {journal_folder_, std::nullopt, nullptr, nullptr, fd_});
+        renamer_ = &renamer;
+        look();
+        for (std::size_t k = 0; k < plan_.renames.size(); ++k) settle_one(k);
+        renamer_ = nullptr;
+        return unproven_.empty() ? Outcome::Settled : Outcome::Unproven;
+    }
+    const std::vector<std::string>& unproven() const { return unproven_; }
 
   private:
     void look() {
@@ -87,50 +101,125 @@ class Settling {
     void remove(const std::string& name) {
         if (unlinkat(fd_, name.c_str(), 0) == 0) names_.erase(name);
     }
-
-    // An empty file of ours: the one recorded when it was made, or, where
-    // the kill came before that record, one made in the seconds after the
-    // rename began. Only while another of the rename's names holds a file,
-    // so that the file itself, if empty, is never taken for one.
-    bool is_our_placeholder(const JournaledRename::Placeholder& p) const {
-        struct stat st {};
-        if (!stat_of(p.name, st) || !S_ISREG(st.st_mode) || st.st_size != 0) return false;
-        const FileIdentity now = FileIdentity::of(st);
-        if (p.made) {
-            if (now.mtime_s != p.made->mtime_s || now.mtime_ns != p.made->mtime_ns) return false;
-            // Inode numbers hold while the volume stays mounted.
-            if (now.device == p.made->device && now.inode != 0 && now.inode != p.made->inode)
-                return false;
-        } else if (now.mtime_s < r_.time_s - kStampLag || now.mtime_s > r_.time_s + kStepWindow) {
-            return false;
-        }
-        for (const auto* other : {&r_.from, &r_.to, &r_.temp}) {
-            struct stat o {};
-            if (*other != p.name && stat_of(*other, o) && S_ISREG(o.st_mode) && !same_inode(o, st))
-                return true;
-        }
-        return false;
+    // Whether `st` is the planned file by its size and time.
+    static bool is_file(const PlannedRename& r, const struct stat& st) {
+        return S_ISREG(st.st_mode) && st.st_size == r.file.size &&
+               st.st_mtim.tv_sec == r.file.mtime_s && st.st_mtim.tv_nsec == r.file.mtime_ns;
+    }
+    bool is_mark(const struct stat& st) const {
+        return S_ISREG(st.st_mode) && st.st_size == 0 && st.st_mtim.tv_sec == plan_.mark;
+    }
+    // Two names of the planned file, the second one made by the run: one
+    // inode now (two names of one file within this mount, whatever the
+    // numbers were at another), the recorded one where inode numbers are
+    // evidence, and one link more than planned.
+    bool second_link(const PlannedRename& r, const struct stat& a, const struct stat& b) const {
+        if (!is_file(r, a) || !is_file(r, b) || !same_inode(a, b)) return false;
+        if (plan_.inodes_kept && a.st_ino != r.file.inode) return false;
+        // One of the two may show a count the file system cached before
+        // the link (bindfs does).
+        const auto more = r.links + 1;
+        return (a.st_nlink == more || b.st_nlink == more) && a.st_nlink <= more &&
+               b.st_nlink <= more;
     }
 
-    // Two names of one file, from a link whose unlink never came: the
-    // temporary name goes if it is one of them, else the old name.
-    void remove_second_link(const std::string& source, const std::string& second) {
-        struct stat a {
-        }, b{};
-        if (!stat_of(source, a) || !stat_of(second, b) || !same_inode(a, b)) return;
-        remove(second == r_.temp ? second : source);
+    void settle_one(std::size_t k) {
+        const PlannedRename& r = plan_.renames[k];
+        const std::string temp = plan_.temporary_name(k);
+        // Nothing of this rename is in the folder under the run's names:
+        // the run never reached it, or it is done.
+        if (!present(r.to) && !present(temp)) {
+            check_found(r);
+            return;
+        }
+        // A second link whose unlink never came.
+        const std::string* names[] = {&r.from, &r.to, &temp};
+        for (const auto* x : names)
+            for (const auto* y : names) {
+                struct stat a {
+                }, b{};
+                if (x < y && stat_of(*x, a) && stat_of(*y, b) && second_link(r, a, b))
+                    remove(*x == temp || *y == temp ? temp : r.from);
+            }
+        // A placeholder of the run, while another name holds the file. An
+        // empty file without the mark there may be a placeholder the kill
+        // caught before its mark was set, or a file of the user's: it
+        // stays, for a person to tell.
+        for (const auto* held : {&r.to, &temp}) {
+            struct stat st {};
+            if (!stat_of(*held, st) || !S_ISREG(st.st_mode) || st.st_size != 0) continue;
+            bool file_elsewhere = false;
+            for (const auto* other : names) {
+                struct stat o {};
+                if (other != held && stat_of(*other, o) && is_file(r, o) && !same_inode(o, st))
+                    file_elsewhere = true;
+            }
+            // The file itself, empty, and no other name that looks like it.
+            if (is_file(r, st) && !file_elsewhere) continue;
+            if (is_mark(st) && file_elsewhere)
+                remove(*held);
+            else
+                unproven_.push_back(*held);
+        }
+        // A placeholder of the run under a free visible name that the file
+        // was on its way to, while the file is elsewhere.
+        for (int n = 1; n < 10; ++n) {
+            const std::string aside = PosixFolderRenamer::aside_name(r.from, n);
+            struct stat st {};
+            if (!stat_of(aside, st) || !is_mark(st)) continue;
+            for (const auto* other : names) {
+                struct stat o {};
+                if (stat_of(*other, o) && is_file(r, o) && !same_inode(o, st)) {
+                    remove(aside);
+                    break;
+                }
+            }
+        }
+        // The file under the temporary name: on to its new name, else back
+        // to its old one, else to a free visible name.
+        if (struct stat st{}; stat_of(temp, st)) {
+            if (!is_file(r, st)) {
+                unproven_.push_back(temp);
+                return;
+            }
+            if (renamer_->rename(temp, r.to) != 0 && renamer_->rename(temp, r.from) != 0 &&
+                renamer_->move_aside(temp.c_str(), r.from) != 0) {
+                unproven_.push_back(temp);
+                return;
+            }
+            look();
+            return;
+        }
+        check_found(r);
     }
 
-    const JournaledRename& r_;
-    PosixFolderRenamer folder_;
+    // The planned file stands under its old or its new name; a file that
+    // is not found is for a person to look for.
+    void check_found(const PlannedRename& r) {
+        std::vector<std::string> names{r.from, r.to};
+        const auto [first, last] = known_.equal_range(identity_key(r));
+        for (auto it = first; it != last; ++it) names.push_back(it->second);
+        for (int n = 1; n < 10; ++n) names.push_back(PosixFolderRenamer::aside_name(r.from, n));
+        for (const auto& name : names) {
+            struct stat st {};
+            if (stat_of(name, st) && is_file(r, st)) return;
+        }
+        unproven_.push_back(r.from);
+    }
+
+    const RunPlan& plan_;
+    const std::string& journal_folder_;
+    const std::multimap<std::string, std::string>& known_;
+    PosixFolderRenamer* renamer_ = nullptr;
     int fd_ = -1;
     std::set<std::string> names_;
+    std::vector<std::string> unproven_;
 };
 
 }  // namespace
 
-int recover_interrupted_renames(const std::string& folder) {
-    int recovered = 0;
+std::vector<UnprovenFinding> recover_interrupted_renames(const std::string& folder) {
+    std::vector<UnprovenFinding> findings;
     for (const auto& path : RenameJournal::files_in(folder)) {
         const JournalContents journal = RenameJournal::read(path);
         if (journal.bad) {
@@ -138,17 +227,24 @@ int recover_interrupted_renames(const std::string& folder) {
                          path.c_str(), journal.why.c_str());
             continue;
         }
+        std::multimap<std::string, std::string> known;
+        for (const auto& plan : journal.plans)
+            for (const auto& r : plan.renames) {
+                known.emplace(identity_key(r), r.from);
+                known.emplace(identity_key(r), r.to);
+            }
         bool all_settled = true;
-        for (const auto& rename : journal.renames) {
-            if (rename.ended) continue;
-            if (Settling(rename, folder).settle())
-                ++recovered;
-            else
-                all_settled = false;
+        for (const auto& plan : journal.plans) {
+            Settling settling(plan, folder, known);
+            const Outcome outcome = settling.settle();
+            if (outcome == Outcome::Settled) continue;
+            all_settled = false;
+            if (outcome == Outcome::Unproven)
+                findings.push_back({path, plan.folder, settling.unproven()});
         }
         if (all_settled) ::unlink(path.c_str());
     }
-    return recovered;
+    return findings;
 }
 
 }  // namespace kronabel

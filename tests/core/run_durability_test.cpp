@@ -85,15 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 0,
                 {"plan c.txt>naaa.TXT a.txt>naab.TXT b.txt>naac.TXT", "message error 28"}},
-        Journey{"an undo",
-                false,
-                0,
-                0,
-                true,
-                0,
-                {kPlanNumbers, "rename c.txt>n01.TXT", "rename a.txt>n02.TXT",
-                 "rename b.txt>n03.TXT", "durable", kDone, "undo", "rename n03.TXT>b.txt",
-                 "rename n02.TXT>a.txt", "rename n01.TXT>c.txt", "durable"}},
+        Journey{
+            "an undo",
+            false,
+            0,
+            0,
+            true,
+            0,
+            {kPlanNumbers, "rename c.txt>n01.TXT", "rename a.txt>n02.TXT", "rename b.txt>n03.TXT",
+             "durable", kDone, "undo", "plan n03.TXT>b.txt n02.TXT>a.txt n01.TXT>c.txt",
+             "rename n03.TXT>b.txt", "rename n02.TXT>a.txt", "rename n01.TXT>c.txt", "durable"}},
         Journey{
             "an undo that fails",
             false,
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             2,
             {kPlanNumbers, "rename c.txt>n01.TXT", "rename a.txt>n02.TXT", "rename b.txt>n03.TXT",
-             "durable", kDone, "undo", "rename n03.TXT>b.txt", "durable", "message error 58"}}),
+             "durable", kDone, "undo", "plan n03.TXT>b.txt n02.TXT>a.txt n01.TXT>c.txt",
+             "rename n03.TXT>b.txt", "durable", "message error 58"}}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program puts right, at its start and before it lists the
 # folder, a rename that a kill left half done: here a placeholder that
-# held a new name while the file still had its old one, as the journal in
-# the user's private folder tells. The window lists the files as they
+# held a new name while the file still had its old one, as the run's plan
+# in the user's state folder tells. The window lists the files as they
 # are after that, and a run there ends as any run does.
 #   recovery_test.sh PROGRAM
 set -u
@@ -12,13 +12,27 @@ source "$(dirname "$0")/display.sh"
 display_start
 
 make_folder a.TXT b.TXT
-: >"$folder/n01.TXT"  # the placeholder, empty, made just now
-journal=$XDG_RUNTIME_DIR/journal-00000000000000000001-1
+# The placeholder, empty and bearing the run's mark (a second of 1992).
+mark=700000000
+: >"$folder/n01.TXT"
+touch -d "@$mark" "$folder/n01.TXT"
+# The journal as a run writes it: records of a length and NUL-ended fields.
+record() {
+  local body
+  body=$(mktemp)
+  printf '%s\0' "$@" >"$body"
+  printf '%d\0' "$(stat -c %s "$body")"
+  cat "$body"
+  rm -f "$body"
+}
+journals=$HOME/.local/state/kronabel
+mkdir -p -m 700 "$HOME/.local" "$HOME/.local/state" "$journals"
+journal=$journals/journal-00000000000000000001-1
 {
-  printf 'KRONABEL-JOURNAL-1\0'
-  printf 'B\0P\0%s/\0a.TXT\0n01.TXT\0\0%s\0%s\0%s\0%s\0%s\0%s\0' "$folder" \
-    $(stat -c '%d %i %s %Y' "$folder/a.TXT") 0 "$(date +%s)"
-  printf 'I\0n01.TXT\0'
+  record KRONABEL-JOURNAL 2
+  record R "$(realpath "$folder")/" "" "$mark" 0123456789abcdef 0 1
+  record F a.TXT n01.TXT $(stat -c '%s %Y' "$folder/a.TXT") \
+    "$(stat -c %y "$folder/a.TXT" | sed 's/.*\.\([0-9]*\) .*/\1/' | sed 's/^0*\([0-9]\)/\1/')" 0 1
 } >"$journal"
 start_program
 check "the placeholder is gone at start" "a.TXT b.TXT" "$(names)"

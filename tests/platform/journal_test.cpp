@@ -1,14 +1,16 @@
 // The rename journal and the next start's recovery, on real folders: what a
-// killed run left (written the way the run writes it), journals that are
-// not to be trusted, files that look alike but are not the same, and the
-// identity of each listed file.
+// killed run left (the plan written the way a run writes it, the folder as
+// the kill left it), journals that are not to be trusted, files that look
+// alike but are not the same, and the identity of each listed file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +23,7 @@
 
 #include "platform/posix_file_system.h"
 #include "platform/posix_folder_renamer.h"
+#include "platform/posix_volume.h"
 #include "platform/rename_journal.h"
 #include "support/mounts.h"
 
@@ -28,12 +31,13 @@ namespace kronabel::testing {
 namespace {
 
 using Contents = std::map<std::string, std::string>;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
 namespace fs = std::filesystem;
 
-FileIdentity identity_of(const std::string& path) {
+struct stat stat_of(const std::string& path) {
     struct stat st {};
     lstat(path.c_str(), &st);
-    return FileIdentity::of(st);
+    return st;
 }
 
 std::size_t files_in(const std::string& folder) {
@@ -41,21 +45,37 @@ std::size_t files_in(const std::string& folder) {
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-void set_mtime(const std::string& path, std::time_t when) {
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
+void set_mtime(const std::string& path, std::time_t when, long ns = 0) {
+    const timespec times[2] = {{when, ns}, {when, ns}};
+    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+constexpr std::int64_t kMark = 700000000;  // an even second of 1992
+const char* const kToken = "0123456789abcdef";
+const std::string kTemp0 = std::string(".kronabel-") + kToken + "-0";
+
+// A run's plan as the run writes it, of the files as they are in `dir` now.
+RunPlan plan_of(const std::string& dir, const Pairs& pairs) {
+    RunPlan plan{dir, "", kMark, kToken, false, {}};
+    for (const auto& [from, to] : pairs) {
+        const struct stat st = stat_of(dir + from);
+        PlannedRename r{from, to, FileIdentity::of(st), static_cast<std::uint64_t>(st.st_nlink)};
+        r.file.inode = 0;
+        plan.renames.push_back(r);
+    }
+    return plan;
+}
+
+void write_journal(const std::string& journals, const RunPlan& plan) {
+    RenameJournal journal(journals);
+    ASSERT_EQ(journal.write(plan), 0);
+    journal.keep();
 }
 
 struct Recovery : ::testing::Test {
     TempFolder journals;
     TempFolder folder;
     std::string dir() const { return folder.path() + "/"; }
-    // Writes the journal of a run killed in the middle of a rename: the
-    // records are the run's own, and the last rename never ends.
-    void killed_run(const std::function<void(RenameJournal&)>& records) const {
-        RenameJournal journal(journals.path());
-        records(journal);
-    }
 };
 
 // --- A journal kept because its folder was not there (the card was out)
@@ -63,28 +83,27 @@ struct Recovery : ::testing::Test {
 // right once the card is back.
 TEST_F(Recovery, AJournalKeptWhileItsCardIsOutSurvivesRunsElsewhere) {
     const std::string card = folder / "card";
-    fs::create_directory(card);
     const std::string dcim = card + "/DCIM/";
-    fs::create_directory(dcim);
-    std::ofstream(dcim + ".kronabel-7-1") << "the photo";
-    killed_run([&](RenameJournal& j) {
-        j.begin(RenameKind::CaseOnly, dcim, "img.jpg", "IMG.JPG", ".kronabel-7-1",
-                identity_of(dcim + ".kronabel-7-1"));
-    });
+    fs::create_directories(dcim);
+    std::ofstream(dcim + "img.jpg") << "the photo";
+    const RunPlan plan = plan_of(dcim, {{"img.jpg", "IMG.JPG"}});
+    fs::rename(dcim + "img.jpg", dcim + kTemp0);
+    write_journal(journals.path(), plan);
     fs::rename(card, folder / "card-out");
-    EXPECT_EQ(recover_interrupted_renames(journals.path()), 0);
+    EXPECT_TRUE(recover_interrupted_renames(journals.path()).empty());
     EXPECT_EQ(files_in(journals.path()), 1u);
-    // A run elsewhere that needs a journal of its own.
+    // A run elsewhere that needs a plan of its own.
     TempFolder other;
     other.write("b.txt", "b");
-    other.write("B.TXT", "another B");
     {
         PosixFolderRenamer renamer(other.path() + "/", {journals.path(), {}, nullptr, nullptr});
-        EXPECT_EQ(renamer.rename("b.txt", "B.TXT"), 58);
+        RenameJournal extra(journals.path());
+        ASSERT_EQ(extra.write(plan_of(other.path() + "/", {{"b.txt", "B.TXT"}})), 0);
+        EXPECT_EQ(renamer.rename("b.txt", "B.TXT"), 0);
     }
     EXPECT_EQ(files_in(journals.path()), 1u);
     fs::rename(folder / "card-out", card);
-    EXPECT_EQ(recover_interrupted_renames(journals.path()), 1);
+    EXPECT_TRUE(recover_interrupted_renames(journals.path()).empty());
     Contents after;
     for (const auto& e : fs::directory_iterator(dcim))
         after[e.path().filename()] = (std::stringstream() << std::ifstream(e.path()).rdbuf()).str();
@@ -92,16 +111,18 @@ TEST_F(Recovery, AJournalKeptWhileItsCardIsOutSurvivesRunsElsewhere) {
     EXPECT_EQ(files_in(journals.path()), 0u);
 }
 
-// --- A journal that cannot be written refuses the step: nothing moves.
-TEST(Journal, AStepThatCannotBeWrittenDownIsNotTaken) {
-    TempFolder folder;
+// --- A plan that cannot be written refuses the rename: nothing moves.
+TEST(Journal, ARenameWhosePlanCannotBeWrittenIsNotMade) {
+    if (auto why = bindfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    BindfsMount mount;
+    ASSERT_TRUE(mount.ok());
+    const TempFolder& folder = mount.folder();
     folder.write("a.txt", "content of a");
-    folder.write("A.TXT", "another A");
     const Contents before = folder.contents();
-    // The case-only path writes down its temporary name first.
     {
         PosixFolderRenamer renamer(folder.path() + "/", {std::string(), {}, nullptr, nullptr});
-        EXPECT_EQ(renamer.rename("a.txt", "A.TXT"), 70);
+        EXPECT_EQ(renamer.prepare({{"a.txt", "N01.TXT"}}), 70);
+        EXPECT_EQ(renamer.rename("a.txt", "N01.TXT"), 70);
     }
     EXPECT_EQ(folder.contents(), before);
     if (!tmpfs_unavailable().empty()) return;
@@ -111,20 +132,61 @@ TEST(Journal, AStepThatCannotBeWrittenDownIsNotTaken) {
     {
         PosixFolderRenamer renamer(folder.path() + "/",
                                    {full.folder().path(), {}, nullptr, nullptr});
-        EXPECT_EQ(renamer.rename("a.txt", "A.TXT"), 61);
+        EXPECT_EQ(renamer.rename("a.txt", "N01.TXT"), 61);
     }
     EXPECT_EQ(folder.contents(), before);
 }
 
+// --- A later write that fails never cuts the plans written before it: the
+// journal is put back to its length before that write.
+TEST(Journal, AWriteCutShortLeavesTheEarlierPlansWhole) {
+    TempFolder journals, folder;
+    folder.write("a.txt", "photo");
+    const RunPlan first = plan_of(folder.path() + "/", {{"a.txt", "N01.TXT"}});
+    RunPlan second = first;
+    for (int i = 0; i < 2000; ++i) second.renames.push_back(first.renames[0]);
+    // In a child of its own: a file size limit makes the second write stop
+    // short, as a full disk would.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        RenameJournal journal(journals.path());
+        if (journal.write(first) != 0) _exit(2);
+        const rlimit limit{static_cast<rlim_t>(stat_of(journal.path()).st_size + 100),
+                           RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int err = journal.write(second);
+        journal.keep();
+        _exit(err == 0 ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const auto paths = RenameJournal::files_in(journals.path());
+    ASSERT_EQ(paths.size(), 1u);
+    const JournalContents read = RenameJournal::read(paths[0]);
+    EXPECT_FALSE(read.bad) << read.why;
+    ASSERT_EQ(read.plans.size(), 1u);
+    ASSERT_EQ(read.plans[0].renames.size(), 1u);
+    EXPECT_EQ(read.plans[0].renames[0].from, "a.txt");
+    EXPECT_EQ(read.plans[0].renames[0].file.size, first.renames[0].file.size);
+    EXPECT_EQ(read.plans[0].renames[0].file.mtime_ns, first.renames[0].file.mtime_ns);
+    EXPECT_EQ(read.plans[0].mark, kMark);
+}
+
 // --- What recovery finds in the folder decides what it does. A row: the
-// files the killed run left, its records, and what must stand afterwards.
+// files before the run, the plan, what the kill left, what must stand
+// afterwards, and whether the journal is gone and nothing was left to tell.
 struct Left {
     const char* name;
-    Contents files;
-    std::function<void(RenameJournal&, const std::string& dir)> records;
+    Contents files;  // before the run
+    Pairs plan;
+    std::function<void(const std::string& dir)> killed;  // what the run did before the kill
     Contents after;
-    bool settled = true;  // the journal is gone afterwards
-    std::function<void(const std::string& dir)> prepare = {};
+    bool settled = true;
+    std::function<void(RunPlan&, const std::string& dir)> adjust = {};
+    std::function<void(const std::string& dir)> before = {};  // before the plan
 };
 
 void PrintTo(const Left& c, std::ostream* out) {
@@ -133,13 +195,26 @@ void PrintTo(const Left& c, std::ostream* out) {
 
 class Recovers : public Recovery, public ::testing::WithParamInterface<Left> {};
 
+void placeholder(const std::string& path) {
+    std::ofstream{path};
+    set_mtime(path, kMark);
+}
+
 TEST_P(Recovers, PutsRightOnlyWhatItCanProve) {
     for (const auto& [name, content] : GetParam().files) folder.write(name, content);
-    if (GetParam().prepare) GetParam().prepare(dir());
-    killed_run([&](RenameJournal& j) { GetParam().records(j, dir()); });
-    recover_interrupted_renames(journals.path());
+    if (GetParam().before) GetParam().before(dir());
+    RunPlan plan = plan_of(dir(), GetParam().plan);
+    if (GetParam().adjust) GetParam().adjust(plan, dir());
+    GetParam().killed(dir());
+    write_journal(journals.path(), plan);
+    const auto findings = recover_interrupted_renames(journals.path());
     EXPECT_EQ(folder.contents(), GetParam().after);
     EXPECT_EQ(files_in(journals.path()), GetParam().settled ? 0u : 1u);
+    EXPECT_EQ(findings.empty(), GetParam().settled);
+    for (const auto& f : findings) EXPECT_EQ(f.folder, plan.folder);
+    // Recovery again changes nothing more.
+    recover_interrupted_renames(journals.path());
+    EXPECT_EQ(folder.contents(), GetParam().after);
 }
 
 const std::time_t kLongAgo = std::time(nullptr) - 24 * 3600;
@@ -148,113 +223,131 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Recovers,
     ::testing::Values(
         Left{"our placeholder is removed",
-             {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::Placeholder, d, "a.txt", "N01.TXT", {},
-                         identity_of(d + "a.txt"));
-                 j.placeholder_intended("N01.TXT");
-                 j.placeholder_made("N01.TXT", identity_of(d + "N01.TXT"));
-             },
+             {{"a.txt", "photo"}},
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) { placeholder(d + "N01.TXT"); },
              {{"a.txt", "photo"}}},
-        Left{"a placeholder killed before it was written down is removed",
-             {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::Placeholder, d, "a.txt", "N01.TXT", {},
-                         identity_of(d + "a.txt"));
-                 j.placeholder_intended("N01.TXT");
+        Left{"our placeholder is removed after a later rename finished",
+             {{"a.txt", "photo"}, {"b.txt", "photo b"}},
+             {{"b.txt", "N01.TXT"}, {"a.txt", "N02.TXT"}},
+             [](const std::string& d) {
+                 fs::rename(d + "b.txt", d + "N01.TXT");
+                 placeholder(d + "N02.TXT");
              },
-             {{"a.txt", "photo"}}},
-        Left{"the user's own empty file under the new name stays",
+             {{"N01.TXT", "photo b"}, {"a.txt", "photo"}}},
+        Left{"the user's own empty file made under the new name after the kill stays",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) { std::ofstream{d + "N01.TXT"}; },
              {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::Placeholder, d, "a.txt", "N01.TXT", {},
-                         identity_of(d + "a.txt"));
-                 j.placeholder_intended("N01.TXT");
+             false},
+        Left{"an empty file bearing the mark stays while no other name holds the file",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) {
+                 fs::remove(d + "a.txt");
+                 placeholder(d + "N01.TXT");
              },
-             {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             true,
-             [](const std::string& d) { set_mtime(d + "N01.TXT", kLongAgo); }},
-        Left{"an empty file that took the placeholder's place stays",
-             {{"a.txt", "photo"}, {"N01.TXT", ""}, {"other", ""}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::Placeholder, d, "a.txt", "N01.TXT", {},
-                         identity_of(d + "a.txt"));
-                 j.placeholder_intended("N01.TXT");
-                 // The placeholder made was another inode than the file now
-                 // under its name, with the same time.
-                 j.placeholder_made("N01.TXT", identity_of(d + "other"));
-                 fs::remove(d + "other");
-             },
-             {{"a.txt", "photo"}, {"N01.TXT", ""}}},
-        Left{"an empty photo renamed over its placeholder stays",
              {{"N01.TXT", ""}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::Placeholder, d, "a.txt", "N01.TXT", {}, FileIdentity{});
-                 j.placeholder_intended("N01.TXT");
-             },
+             false},
+        Left{"an empty photo renamed over its placeholder stays",
+             {{"e.txt", ""}},
+             {{"e.txt", "N01.TXT"}},
+             [](const std::string& d) { fs::rename(d + "e.txt", d + "N01.TXT"); },
              {{"N01.TXT", ""}}},
         Left{"a second link whose unlink never came goes",
              {{"a.txt", "photo"}},
-             [](RenameJournal& j, const std::string& d) {
-                 link((d + "a.txt").c_str(), (d + "N01.TXT").c_str());
-                 j.begin(RenameKind::Link, d, "a.txt", "N01.TXT", {}, identity_of(d + "a.txt"));
-                 j.link_intended("a.txt", "N01.TXT");
-             },
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) { link((d + "a.txt").c_str(), (d + "N01.TXT").c_str()); },
              {{"N01.TXT", "photo"}}},
+        Left{"the user's own second link under the new name stays",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string&) {},
+             {{"a.txt", "photo"}, {"N01.TXT", "photo"}},
+             true,
+             [](RunPlan& plan, const std::string& d) {
+                 // The link was the user's before the run was planned.
+                 link((d + "a.txt").c_str(), (d + "N01.TXT").c_str());
+                 plan.renames[0].links = 2;
+             }},
         Left{"another file that looks like a link of it stays",
              {{"a.txt", "photo"}, {"N01.TXT", "photo"}},
-             [](RenameJournal& j, const std::string& d) {
-                 // Same size and time, and each with a second link elsewhere.
-                 set_mtime(d + "a.txt", kLongAgo);
-                 set_mtime(d + "N01.TXT", kLongAgo);
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) {
                  link((d + "a.txt").c_str(), (d + "backup-a").c_str());
                  link((d + "N01.TXT").c_str(), (d + "backup-n").c_str());
-                 j.begin(RenameKind::Link, d, "a.txt", "N01.TXT", {}, identity_of(d + "a.txt"));
-                 j.link_intended("a.txt", "N01.TXT");
              },
              {{"a.txt", "photo"},
               {"N01.TXT", "photo"},
               {"backup-a", "photo"},
-              {"backup-n", "photo"}}},
+              {"backup-n", "photo"}},
+             true,
+             nullptr,
+             [](const std::string& d) {
+                 set_mtime(d + "a.txt", kLongAgo);
+                 set_mtime(d + "N01.TXT", kLongAgo);
+             }},
         Left{"a hidden second link of a case-only change goes",
              {{"a.txt", "photo"}, {"A.TXT", "another A"}},
-             [](RenameJournal& j, const std::string& d) {
-                 link((d + "a.txt").c_str(), (d + ".kronabel-9-1").c_str());
-                 j.begin(RenameKind::CaseOnly, d, "a.txt", "A.TXT", ".kronabel-9-1",
-                         identity_of(d + "a.txt"));
-                 j.link_intended("a.txt", ".kronabel-9-1");
-             },
+             {{"a.txt", "A.TXT"}},
+             [](const std::string& d) { link((d + "a.txt").c_str(), (d + kTemp0).c_str()); },
              {{"a.txt", "photo"}, {"A.TXT", "another A"}}},
         Left{"a file under the temporary name goes on to its new name",
-             {{".kronabel-9-1", "photo"}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::CaseOnly, d, "a.txt", "A.TXT", ".kronabel-9-1",
-                         identity_of(d + ".kronabel-9-1"));
-             },
+             {{"a.txt", "photo"}},
+             {{"a.txt", "A.TXT"}},
+             [](const std::string& d) { fs::rename(d + "a.txt", d + kTemp0); },
              {{"A.TXT", "photo"}}},
+        Left{"a file under the temporary name with another size stays",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "A.TXT"}},
+             [](const std::string& d) {
+                 fs::remove(d + "a.txt");
+                 std::ofstream(d + kTemp0) << "not the photo";
+             },
+             {{kTemp0, "not the photo"}},
+             false},
+        Left{"a file under the temporary name a nanosecond apart stays",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "A.TXT"}},
+             [](const std::string& d) {
+                 const auto st = stat_of(d + "a.txt");
+                 fs::rename(d + "a.txt", d + kTemp0);
+                 set_mtime(d + kTemp0, st.st_mtim.tv_sec, (st.st_mtim.tv_nsec + 1) % 1000000000);
+             },
+             {{kTemp0, "photo"}},
+             false},
         Left{"with both names taken the file goes to a free visible name",
-             {{".kronabel-9-1", "photo"}, {"a.txt", "theirs"}, {"A.TXT", "another A"}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::CaseOnly, d, "a.txt", "A.TXT", ".kronabel-9-1",
-                         identity_of(d + ".kronabel-9-1"));
+             {{"a.txt", "photo"}, {"A.TXT", "another A"}},
+             {{"a.txt", "A.TXT"}},
+             [](const std::string& d) {
+                 fs::rename(d + "a.txt", d + kTemp0);
+                 std::ofstream(d + "a.txt") << "theirs";
              },
              {{"a (1).txt", "photo"}, {"a.txt", "theirs"}, {"A.TXT", "another A"}}},
-        Left{"an empty photo under the temporary name is not taken for a placeholder",
-             {{".kronabel-9-1", ""}},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::CaseOnly, d, "a.txt", "A.TXT", ".kronabel-9-1",
-                         identity_of(d + ".kronabel-9-1"));
-                 j.placeholder_intended(".kronabel-9-1");
-             },
-             {{"A.TXT", ""}}},
-        Left{"a folder that holds none of the names is not the rename's",
-             {},
-             [](RenameJournal& j, const std::string& d) {
-                 j.begin(RenameKind::CaseOnly, d, "a.txt", "A.TXT", ".kronabel-9-1",
-                         FileIdentity{});
-             },
-             {},
-             false}),
+        Left{"a placeholder under the temporary name goes while the file is under its old name",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "A.TXT"}},
+             [](const std::string& d) { placeholder(d + kTemp0); },
+             {{"a.txt", "photo"}}},
+        Left{"a folder on another volume is left alone",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) { placeholder(d + "N01.TXT"); },
+             {{"a.txt", "photo"}, {"N01.TXT", ""}},
+             false,
+             [](RunPlan& plan, const std::string&) { plan.volume = "fat:deadbeef"; }},
+        Left{"a folder reached through a link is left alone",
+             {{"a.txt", "photo"}},
+             {{"a.txt", "N01.TXT"}},
+             [](const std::string& d) { placeholder(d + "N01.TXT"); },
+             {{"a.txt", "photo"}, {"N01.TXT", ""}},
+             false,
+             [](RunPlan& plan, const std::string& d) {
+                 const std::string link = d.substr(0, d.size() - 1) + "-link";
+                 fs::create_directory_symlink(d, link);
+                 plan.folder = link + "/";
+             }}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace_if(
@@ -262,16 +355,32 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// --- What cannot be proven is told once, and the mark of it goes with
+// its journal.
+TEST_F(Recovery, WhatCannotBeProvenIsToldOnce) {
+    folder.write("a.txt", "photo");
+    RunPlan plan = plan_of(dir(), {{"a.txt", "N01.TXT"}});
+    plan.volume = "fat:deadbeef";
+    write_journal(journals.path(), plan);
+    const auto first = untold(journals.path(), recover_interrupted_renames(journals.path()));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].folder, dir());
+    EXPECT_TRUE(untold(journals.path(), recover_interrupted_renames(journals.path())).empty());
+    fs::remove(first[0].journal);
+    untold(journals.path(), recover_interrupted_renames(journals.path()));
+    EXPECT_EQ(files_in(journals.path()), 0u);
+}
+
 // --- A journal is input like any other: one that names a file outside its
-// folder, names one file twice, is not a regular file of the user's, or is
-// not a journal at all, is kept and never acted on.
+// folder, has a record a field short or long, is not a regular file of the
+// user's, or is not a journal at all, is kept and never acted on.
 std::string record(std::initializer_list<std::string> fields) {
-    std::string out;
+    std::string body;
     for (const auto& f : fields) {
-        out += f;
-        out += '\0';
+        body += f;
+        body += '\0';
     }
-    return out;
+    return std::to_string(body.size()) + '\0' + body;
 }
 
 struct Untrusted {
@@ -286,19 +395,25 @@ void PrintTo(const Untrusted& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string begin_record(const std::string& kind, const std::string& dir, const std::string& from,
-                         const std::string& to, const std::string& temp) {
-    return record({"KRONABEL-JOURNAL-1"}) + record({"B", kind, dir, from, to, temp, "0", "0", "5",
-                                                    "0", "0", std::to_string(std::time(nullptr))});
+std::string header() {
+    return record({"KRONABEL-JOURNAL", "2"});
+}
+std::string plan_record(const std::string& dir, int count = 1) {
+    return record({"R", dir, "", std::to_string(kMark), kToken, "0", std::to_string(count)});
+}
+std::string file_record(const std::string& from, const std::string& to) {
+    return record({"F", from, to, "5", "0", "0", "0", "1"});
+}
+std::string planned(const std::string& dir, const std::string& from, const std::string& to) {
+    return header() + plan_record(dir) + file_record(from, to);
 }
 
 class UntrustedJournal : public Recovery, public ::testing::WithParamInterface<Untrusted> {};
 
 TEST_P(UntrustedJournal, IsKeptAndNeverActedOn) {
     folder.write("a.txt", "photo");
-    folder.write("N01.TXT", "");
+    placeholder(dir() + "N01.TXT");
     fs::create_directory(folder / "sub");
-    folder.write(".kronabel-9-1", "hidden");
     const std::string path = journals / "journal-00000000000000000001-1";
     if (GetParam().make) {
         GetParam().make(path);
@@ -318,28 +433,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UntrustedJournal,
     ::testing::Values(
         Untrusted{"a name with a parent folder",
-                  [](const std::string& d) {
-                      return begin_record("C", d, "a.txt", "../x", ".kronabel-9-1");
-                  }},
+                  [](const std::string& d) { return planned(d, "a.txt", "../N01.TXT"); }},
         Untrusted{"a name in a subfolder",
-                  [](const std::string& d) {
-                      return begin_record("C", d, "sub/x", "A.TXT", ".kronabel-9-1");
-                  }},
-        Untrusted{
-            "an absolute name",
-            [](const std::string& d) { return begin_record("C", d, "a.txt", "A.TXT", "/tmp/x"); }},
+                  [](const std::string& d) { return planned(d, "sub/x", "N01.TXT"); }},
+        Untrusted{"an absolute name",
+                  [](const std::string& d) { return planned(d, "a.txt", d + "N01.TXT"); }},
         Untrusted{"a folder that is not absolute",
-                  [](const std::string&) {
-                      return begin_record("C", "relative/", "a.txt", "A.TXT", ".kronabel-9-1");
-                  }},
-        Untrusted{"a link from a name to itself",
+                  [](const std::string&) { return planned("relative/", "a.txt", "N01.TXT"); }},
+        Untrusted{"a file record a field short",
                   [](const std::string& d) {
-                      return begin_record("L", d, "a.txt", "N01.TXT", "") +
-                             record({"K", "a.txt", "a.txt"});
+                      return header() + plan_record(d) +
+                             record({"F", "a.txt", "N01.TXT", "5", "0", "0", "0"});
                   }},
-        Untrusted{"a placeholder under a name not the rename's",
+        Untrusted{"a file record a field too many",
                   [](const std::string& d) {
-                      return begin_record("P", d, "N01.TXT", "b.txt", "") + record({"I", "a.txt"});
+                      return header() + plan_record(d) +
+                             record({"F", "a.txt", "N01.TXT", "5", "0", "0", "0", "1", "x"});
+                  }},
+        Untrusted{"a plan record a field short",
+                  [](const std::string& d) {
+                      return header() + record({"R", d, "", std::to_string(kMark), kToken, "0"}) +
+                             file_record("a.txt", "N01.TXT");
+                  }},
+        Untrusted{"a length that does not match its fields",
+                  [](const std::string& d) {
+                      std::string bytes = planned(d, "a.txt", "N01.TXT");
+                      bytes.insert(header().size(), "1");  // a plan record ten times longer
+                      return bytes + std::string(4096, 'x');
+                  }},
+        Untrusted{"a token that is not one",
+                  [](const std::string& d) {
+                      return header() +
+                             record({"R", d, "", std::to_string(kMark), "../../etc", "0", "1"}) +
+                             file_record("a.txt", "N01.TXT");
                   }},
         Untrusted{"not a journal",
                   [](const std::string&) { return std::string("just some text"); }},
@@ -347,8 +473,8 @@ INSTANTIATE_TEST_SUITE_P(
         Untrusted{"a link to a journal", nullptr,
                   [](const std::string& path) {
                       const std::string target = path + "-target";
-                      std::ofstream(target, std::ios::binary)
-                          << begin_record("C", "/", "a.txt", "A.TXT", ".kronabel-9-1");
+                      std::ofstream(target, std::ios::binary) << planned(
+                          fs::path(path).parent_path().string() + "/", "a.txt", "N01.TXT");
                       symlink(target.c_str(), path.c_str());
                   }}),
     [](const auto& info) {
@@ -360,13 +486,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Recovery, AJournalOfAnotherUserIsNotActedOn) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
-    folder.write(".kronabel-9-1", "hidden");
+    folder.write("a.txt", "photo");
+    placeholder(dir() + "N01.TXT");
     const std::string path = journals / "journal-00000000000000000001-1";
-    std::ofstream(path, std::ios::binary)
-        << begin_record("C", dir(), "a.txt", "A.TXT", ".kronabel-9-1");
+    std::ofstream(path, std::ios::binary) << planned(dir(), "a.txt", "N01.TXT");
     ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    const Contents before = folder.contents();
     recover_interrupted_renames(journals.path());
-    EXPECT_EQ(folder.contents(), (Contents{{".kronabel-9-1", "hidden"}}));
+    EXPECT_EQ(folder.contents(), before);
+}
+
+// --- The journals' folder: the state folder, never one a reboot empties.
+TEST(JournalFolder, IsTheStateFolderAndNeverATmpfs) {
+    TempFolder home;
+    const char* saved_state = std::getenv("XDG_STATE_HOME");
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", home.path().c_str(), 1);
+    const std::string folder = journal_folder();
+    std::string on_tmpfs;
+    if (tmpfs_unavailable().empty() && !forgets_at_reboot(home.path())) {
+        TmpfsMount tmpfs;
+        setenv("XDG_STATE_HOME", tmpfs.folder().path().c_str(), 1);
+        on_tmpfs = journal_folder();
+        unsetenv("XDG_STATE_HOME");
+    }
+    if (saved_state) setenv("XDG_STATE_HOME", saved_state, 1);
+    setenv("HOME", saved_home.c_str(), 1);
+    if (forgets_at_reboot(home.path())) GTEST_SKIP() << "the test's own folder is on a tmpfs";
+    EXPECT_EQ(folder, home / ".local/state/kronabel");
+    EXPECT_EQ(stat_of(folder).st_mode & 0777, 0700u);
+    // A state folder on a tmpfs is passed over for the home's.
+    if (tmpfs_unavailable().empty()) {
+        EXPECT_EQ(on_tmpfs, folder);
+    }
 }
 
 // --- The listed files, not only the listed folder: a card swapped in the
@@ -377,7 +530,7 @@ TEST(ListedFiles, AFileThatIsNoLongerTheOneListedIsNotRenamed) {
     PosixFileSystem file_system;
     file_system.list_files(folder.path(), "*.TXT");
     // Another b.txt of the same size and time.
-    const auto time = identity_of(folder / "b.txt").mtime_s;
+    const auto time = stat_of(folder / "b.txt").st_mtim.tv_sec;
     fs::remove(folder / "b.txt");
     folder.write("b.txt", "content of b.txt");
     set_mtime(folder / "b.txt", time);
@@ -402,16 +555,23 @@ TEST(ListedFiles, AFileThatIsNoLongerTheOneListedIsNotRenamed) {
 // so; the journal ends only then.
 TEST(CaseOnly, ThatCannotFinishEndsUnderAVisibleName) {
     if (!have_program("strace")) GTEST_SKIP() << "no strace";
-    TempFolder folder, journals;
+    // A file system without an atomic no-replace rename, which keeps case:
+    // there two spellings may be two files, and the change goes through a
+    // temporary name.
+    if (auto why = bindfs_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    BindfsMount mount;
+    ASSERT_TRUE(mount.ok());
+    const TempFolder& folder = mount.folder();
+    TempFolder journals;
     folder.write("a.txt", "photo");
     folder.write("A.TXT", "another A");
-    // The third call moves the file from its temporary name to the new one:
-    // it waits, and meanwhile another program takes the old name.
+    // The second link moves the file from its temporary name to the new
+    // one: it waits, and meanwhile another program takes the old name.
     const std::string command =
         // LeakSanitizer cannot run under strace, and would end the driver
         // before its output is written.
-        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=renameat2 -e "
-        "inject=renameat2:delay_enter=400000:when=3 " +
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=linkat -e "
+        "inject=linkat:delay_enter=400000:when=2 " +
         std::string(RENAME_DRIVER) + " run " + journals.path() + " " + folder.path() +
         " a.txt A.TXT";
     FILE* driver = popen(command.c_str(), "r");

@@ -81,6 +81,13 @@ struct Volumes {
         }
         return "";
     }
+    // The card taken out and put back.
+    bool remount() {
+        if (loop) return loop->mount();
+        if (bindfs) return bindfs->remount();
+        if (fat) return fat->remount();
+        return true;
+    }
 };
 
 const char* volume_name(Volume v) {
@@ -222,6 +229,9 @@ TEST_P(Race, NoFileOfTheRunIsLostAndNoneOfAnotherIsReplaced) {
         TempFolder journals;
         PosixFolderRenamer renamer(v.folder + "/",
                                    {journals.path(), std::nullopt, nullptr, nullptr});
+        std::vector<std::pair<NativePath, NativePath>> plan;
+        for (int i = 0; i < n; ++i) plan.emplace_back(name("s", i), name("n", i));
+        renamer.prepare(plan);
         for (int i = 0; i < n; ++i) renamer.rename(name("s", i), name("n", i));
         method = renamer.method();
     }
@@ -283,16 +293,27 @@ INSTANTIATE_TEST_SUITE_P(Volumes, Race,
 // --- The program killed at each system call of a run: afterwards every
 // file is under its old name, its new name, or a name the next start puts
 // right; after that start, under its old or new name only (or a visible
-// free name where both were taken), and nothing of ours is left. The same
-// again with the next start itself killed at each of its calls, and the
-// start after it putting everything right.
+// free name where both were taken), and nothing of ours is left, or what
+// is left is named in what the start tells the user. Each kill point in
+// three columns: the next start with the card as it was; the card taken
+// out and put back first (a FUSE file system numbers its files afresh);
+// and a reboot too (the runtime folder emptied, the state folder kept).
+// Without a remount, the next start is itself killed at each of its calls
+// too, and the start after it puts everything right.
+
+enum class Column { NoRemount, Remount, Reboot };
+
+const char* column_name(Column c) {
+    return c == Column::NoRemount ? "NoRemount" : c == Column::Remount ? "Remount" : "Reboot";
+}
 
 struct Killed {
-    int points = 0, double_points = 0, lost = 0, left_over = 0;
+    int points = 0, double_points = 0, lost = 0, left_over = 0, told = 0;
 };
 
-int run_driver(const std::string& prefix, const std::string& args) {
-    return std::system((prefix + RENAME_DRIVER + args + " >/dev/null 2>&1").c_str());
+int run_driver(const std::string& prefix, const std::string& args,
+               const std::string& out = "/dev/null") {
+    return std::system((prefix + RENAME_DRIVER + args + " >" + out + " 2>/dev/null").c_str());
 }
 
 std::string kill_at(const char* call, int when) {
@@ -305,9 +326,10 @@ bool was_killed(int status) {
 }
 
 const char* const kCalls[] = {"openat",   "renameat", "renameat2", "linkat",
-                              "unlinkat", "write",    "ftruncate"};
+                              "unlinkat", "write",    "ftruncate", "fdatasync",
+                              "fsync",    "mknodat",  "utimensat", "syncfs"};
 
-class KillAtEverySystemCall : public ::testing::TestWithParam<Volume> {};
+class KillAtEverySystemCall : public ::testing::TestWithParam<std::tuple<Volume, Column>> {};
 
 TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -316,10 +338,17 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
     GTEST_SKIP() << "run in the build without sanitizers";
 #endif
     if (!have_program("strace")) GTEST_SKIP() << "no strace";
-    const Volume volume = GetParam();
+    const auto [volume, column] = GetParam();
     Volumes v;
     if (auto why = v.open(volume); !why.empty()) GTEST_SKIP() << why;
-    TempFolder journals;
+    // The user's folders: the journals go in the state folder, found as
+    // the program finds it.
+    TempFolder user;
+    const std::string state = user / "state", runtime = user / "run";
+    const std::string journals = state + "/kronabel";
+    const std::string env =
+        "XDG_STATE_HOME=" + state + " XDG_RUNTIME_DIR=" + runtime + " HOME=" + user.path() + " ";
+    const std::string told_out = user / "told";
     // A case-only change, two plain renames (one of an empty file), one
     // onto a taken name; where names keep their case, a case-only change
     // onto another file of that name too.
@@ -333,28 +362,61 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
     const auto content_of = [](const std::string& from) {
         return from == "e.txt" ? std::string() : "content of " + from;
     };
-    std::string args = " run " + journals.path() + " " + v.folder;
+    // Each try renames in a fresh folder of the card: a case-insensitive
+    // FUSE file system keeps the kernel's look-ups of a name in another case
+    // for a while after the name is gone (one inode under two spellings),
+    // and a file made again under it can go nowhere.
+    std::string folder;
+    int tries = 0;
+    std::string names;
     std::map<std::string, std::set<std::string>> allowed;  // content: names it may have
     for (const auto& [from, to] : pairs) {
-        args += " " + from + " " + to;
-        allowed[content_of(from)] = {from, to, from.substr(0, 1) + " (1).txt"};
+        names += " " + from + " " + to;
+        allowed[content_of(from)] = {from, to};
+        for (int n = 1; n < 10; ++n)
+            allowed[content_of(from)].insert(from.substr(0, 1) + " (" + std::to_string(n) +
+                                             ").txt");
     }
     for (const auto& [other, content] : others) allowed[content] = {other};
+    const auto args = [&] { return " run state " + folder + names; };
     const auto reset = [&] {
-        for (const auto& [entry, content] : contents_of(v.folder))
-            std::filesystem::remove(v.folder + "/" + entry);
-        for (const auto& [from, to] : pairs) write(v.folder + "/" + from, content_of(from));
-        for (const auto& [other, content] : others) write(v.folder + "/" + other, content);
-        for (const auto& e : std::filesystem::directory_iterator(journals.path()))
-            std::filesystem::remove(e.path());
+        if (!folder.empty()) {
+            for (const auto& [entry, content] : contents_of(folder))
+                std::filesystem::remove(folder + "/" + entry);
+            std::filesystem::remove(folder);
+        }
+        folder = v.folder + "/r" + std::to_string(++tries);
+        std::filesystem::create_directory(folder);
+        std::map<std::string, std::string> wanted = others;
+        for (const auto& [from, to] : pairs) wanted[from] = content_of(from);
+        for (const auto& [name, content] : wanted) write(folder + "/" + name, content);
+        ASSERT_EQ(contents_of(folder), wanted) << "the files of the run could not be made";
+        std::filesystem::remove_all(state);
+        std::filesystem::remove_all(runtime);
+        std::filesystem::create_directories(runtime);
+    };
+    // The names the last start told the user of (they stay as found).
+    const auto told_names = [&] {
+        std::set<std::string> names;
+        std::ifstream in(told_out);
+        std::string word;
+        while (std::getline(in, word, '\t'))
+            for (std::stringstream lines(word); std::getline(lines, word);)
+                if (word != "unproven" && word.find('/') == std::string::npos) names.insert(word);
+        return names;
     };
     // Every content kept; `strict`: once, under an allowed name, and nothing
-    // else (before the next start a link may still show a file twice, and
-    // a placeholder may stand beside it).
-    const auto check = [&](bool strict) {
+    // else but empty files the start told of (before the next start a link
+    // may still show a file twice, and a placeholder may stand beside it).
+    const auto check = [&](bool strict, const std::set<std::string>& told) {
         std::map<std::string, int> seen;
         int extra = 0;
-        for (const auto& [entry, content] : contents_of(v.folder)) {
+        bool told_empty = false;  // an empty file left for the user to tell
+        for (const auto& [entry, content] : contents_of(folder)) {
+            if (strict && told.count(entry) && content.empty()) {
+                told_empty = true;
+                continue;
+            }
             if (allowed.count(content) == 0) {
                 ++extra;  // a stray file of ours
                 continue;
@@ -363,47 +425,69 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
             if (strict && allowed[content].count(entry) == 0) ++extra;
         }
         int lost = 0;
-        for (const auto& [content, names] : allowed)
-            lost += strict ? seen[content] != 1 : seen[content] == 0;
+        for (const auto& [content, names] : allowed) {
+            // The empty file itself may be among those told of.
+            const int at_least = content.empty() && told_empty ? 0 : 1;
+            lost += strict ? seen[content] < at_least || seen[content] > 1 : seen[content] == 0;
+        }
         return std::pair{lost, extra};
     };
     const auto journals_left = [&] {
-        return std::distance(std::filesystem::directory_iterator(journals.path()),
-                             std::filesystem::directory_iterator());
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(journals, ec))
+            n += e.path().filename().string().rfind("journal-", 0) == 0;
+        return n;
+    };
+    const auto between = [&] {
+        if (column == Column::NoRemount) return;
+        ASSERT_TRUE(v.remount()) << "the card did not come back";
+        if (column == Column::Reboot) {
+            std::filesystem::remove_all(runtime);
+            std::filesystem::create_directories(runtime);
+        }
     };
     const bool fallback = volume == Volume::Fat || volume == Volume::Bindfs ||
                           volume == Volume::Exfat || volume == Volume::Ntfs;
     Killed k;
     const auto judge = [&](const std::string& where, int lost_now) {
-        const auto [lost_after, extra] = check(true);
+        const auto told = told_names();
+        const auto [lost_after, extra] = check(true, told);
         k.lost += lost_now + lost_after;
         k.left_over += extra;
-        if (lost_now || lost_after || extra || journals_left())
+        k.told += !told.empty();
+        if (lost_now || lost_after || extra || (journals_left() && told.empty())) {
+            std::string found;
+            for (const auto& [entry, content] : contents_of(folder))
+                found += " [" + entry + "] " + std::to_string(content.size()) + " bytes;";
             ADD_FAILURE() << "killed at " << where << ": " << lost_now << " lost, then "
                           << lost_after << " lost, " << extra << " left over and "
-                          << journals_left() << " journals kept";
+                          << journals_left() << " journals kept; in the folder:" << found;
+        }
     };
     for (const char* call : kCalls) {
         for (int when = 1; when < 400; ++when) {
             reset();
-            const bool killed = was_killed(run_driver(kill_at(call, when), args));
-            const int lost_now = check(false).first;
+            const bool killed = was_killed(run_driver(env + kill_at(call, when), args()));
+            const int lost_now = check(false, {}).first;
             const bool to_recover = journals_left() > 0;
-            run_driver("", " recover " + journals.path());
+            between();
+            run_driver(env, " recover state", told_out);
             judge(std::string(call) + " #" + std::to_string(when), lost_now);
             if (!killed) break;
             ++k.points;
             // The next start killed too, at each of its own calls, where it
             // has something to put right.
-            if (!fallback || !to_recover) continue;
+            if (!fallback || !to_recover || column != Column::NoRemount) continue;
             for (const char* again : kCalls) {
                 for (int when2 = 1; when2 < 100; ++when2) {
                     reset();
-                    run_driver(kill_at(call, when), args);
-                    const bool killed2 = was_killed(
-                        run_driver(kill_at(again, when2), " recover " + journals.path()));
-                    const int lost_between = check(false).first;
-                    run_driver("", " recover " + journals.path());
+                    run_driver(env + kill_at(call, when), args());
+                    int lost_between = check(false, {}).first;
+                    const bool killed2 =
+                        was_killed(run_driver(env + kill_at(again, when2), " recover state"));
+                    lost_between += check(false, {}).first;
+                    run_driver(env, " recover state", told_out);
                     judge(std::string(call) + " #" + std::to_string(when) + " and recovery at " +
                               again + " #" + std::to_string(when2),
                           lost_between);
@@ -414,16 +498,30 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
         }
     }
     std::printf(
-        "%s: %d kill points, %d with the next start killed too, %d files lost, %d left "
-        "over after the next start\n",
-        volume_name(volume), k.points, k.double_points, k.lost, k.left_over);
+        "%s, %s: %d kill points, %d with the next start killed too, %d files lost, %d left "
+        "over after the next start, %d with what could not be proven told\n",
+        volume_name(volume), column_name(column), k.points, k.double_points, k.lost, k.left_over,
+        k.told);
     EXPECT_GT(k.points, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, KillAtEverySystemCall,
-                         ::testing::Values(Volume::Fat, Volume::Bindfs, Volume::Exfat, Volume::Ntfs,
-                                           Volume::Ext4, Volume::Xfs, Volume::Btrfs),
-                         [](const auto& info) { return std::string(volume_name(info.param)); });
+// FAT through fusefat has no remount columns: fusefat has spun for good in
+// an unlink after such a remount; another card in its place is tested
+// apart.
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, KillAtEverySystemCall,
+    ::testing::Values(
+        std::tuple{Volume::Fat, Column::NoRemount}, std::tuple{Volume::Bindfs, Column::NoRemount},
+        std::tuple{Volume::Bindfs, Column::Remount}, std::tuple{Volume::Bindfs, Column::Reboot},
+        std::tuple{Volume::Exfat, Column::NoRemount}, std::tuple{Volume::Exfat, Column::Remount},
+        std::tuple{Volume::Exfat, Column::Reboot}, std::tuple{Volume::Ntfs, Column::NoRemount},
+        std::tuple{Volume::Ntfs, Column::Remount}, std::tuple{Volume::Ntfs, Column::Reboot},
+        std::tuple{Volume::Ext4, Column::NoRemount}, std::tuple{Volume::Xfs, Column::NoRemount},
+        std::tuple{Volume::Btrfs, Column::NoRemount}),
+    [](const auto& info) {
+        return std::string(volume_name(std::get<0>(info.param))) +
+               column_name(std::get<1>(info.param));
+    });
 
 // --- A step of a fallback that fails leaves nothing of ours behind: the
 // placeholder is taken away when the rename over it fails, the second

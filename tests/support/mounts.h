@@ -79,19 +79,26 @@ class FuseMount {
     }
     FuseMount(const FuseMount&) = delete;
     FuseMount& operator=(const FuseMount&) = delete;
+    // Taken out and put back: unmounted and mounted again from the same
+    // backing, as a card is between two starts.
+    bool remount() {
+        if (ok_) std::system(("fusermount -u " + dir_.path() + " 2>/dev/null").c_str());
+        ok_ = std::system((command_ + " >/dev/null 2>&1").c_str()) == 0;
+        return ok_;
+    }
 
   protected:
     FuseMount(const std::string& base,
               const std::function<std::string(const std::string&, const std::string&)>& command)
-        : dir_(base) {
-        ok_ =
-            std::system((command(backing_.path(), dir_.path()) + " >/dev/null 2>&1").c_str()) == 0;
+        : dir_(base), command_(command(backing_.path(), dir_.path())) {
+        ok_ = std::system((command_ + " >/dev/null 2>&1").c_str()) == 0;
     }
     const TempFolder& backing() const { return backing_; }
 
   private:
     TempFolder backing_;
     TempFolder dir_;
+    std::string command_;
     bool ok_ = false;
 };
 
@@ -187,7 +194,10 @@ class LoopMount {
             for (const auto& [key, value] : {std::pair<std::string, std::string>{"IMAGE", image},
                                              {"DEVICE", device_},
                                              {"DIR", dir_.path()}})
-                for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
+                // On after the value put in: a folder's random name may
+                // hold a key itself.
+                for (auto at = text.find(key); at != std::string::npos;
+                     at = text.find(key, at + value.size()))
                     text.replace(at, key.size(), value);
             return text;
         };
@@ -200,21 +210,47 @@ class LoopMount {
         if (p && fgets(line, sizeof line, p)) device_ = std::string(line, strcspn(line, "\n"));
         if (p) pclose(p);
         if (device_.empty()) return;
-        ok_ = std::system((fill(r.mount) + " >/dev/null 2>&1").c_str()) == 0;
+        mount_ = fill(r.mount);
+        ok_ = std::system((mount_ + " >/dev/null 2>&1").c_str()) == 0;
+        if (ok_) where_ = dir_.path();
     }
     ~LoopMount() {
-        if (ok_) std::system(("umount " + dir_.path() + " 2>/dev/null").c_str());
+        unmount();
         if (!device_.empty()) std::system(("losetup -d " + device_ + " 2>/dev/null").c_str());
     }
     LoopMount(const LoopMount&) = delete;
     LoopMount& operator=(const LoopMount&) = delete;
     bool ok() const { return ok_; }
     const TempFolder& folder() const { return dir_; }
+    // Taken out of the reader: unmounted (its cache written and dropped).
+    void unmount() {
+        if (!where_.empty()) std::system(("umount " + where_ + " 2>/dev/null").c_str());
+        where_.clear();
+    }
+    // Put back, at its own folder or at `dir` (another card at the same
+    // mount point).
+    bool mount(const std::string& dir = {}) {
+        unmount();
+        std::string command = mount_;
+        if (!dir.empty()) command.replace(command.rfind(dir_.path()), dir_.path().size(), dir);
+        // The FUSE program of the last mount may still hold the device for
+        // a moment after its unmount.
+        for (int tries = 0; tries < 100; ++tries) {
+            if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) {
+                where_ = dir.empty() ? dir_.path() : dir;
+                return true;
+            }
+            usleep(100000);
+        }
+        return false;
+    }
 
   private:
     TempFolder images_;
     TempFolder dir_;
     std::string device_;
+    std::string mount_;  // the command that mounts it at its folder
+    std::string where_;  // where it is mounted now
     bool ok_ = false;
 };
 
