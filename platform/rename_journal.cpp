@@ -259,7 +259,8 @@ std::vector<UnprovenFinding> untold(const std::string& folder,
         const auto slash = f.journal.rfind('/');
         const std::string name = f.journal.substr(slash == std::string::npos ? 0 : slash + 1);
         journals.insert(name);
-        const std::string mark = folder + "/" + std::string(kToldPrefix) + name;
+        std::string mark = folder;
+        mark.append("/").append(kToldPrefix).append(name);
         const int fd =
             ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) continue;  // told before (or cannot be marked: not told again and again)
@@ -274,11 +275,13 @@ std::vector<UnprovenFinding> untold(const std::string& folder,
             if (name.substr(0, kToldPrefix.size()) != kToldPrefix) continue;
             const std::string journal(name.substr(kToldPrefix.size()));
             struct stat st {};
-            if (journals.count(journal) == 0 && lstat((folder + "/" + journal).c_str(), &st) != 0)
+            const std::string path = folder + "/";
+            if (journals.count(journal) == 0 && lstat((path + journal).c_str(), &st) != 0)
                 stale.emplace_back(name);
         }
         closedir(dir);
-        for (const auto& name : stale) ::unlink((folder + "/" + name).c_str());
+        const std::string path = folder + "/";
+        for (const auto& name : stale) ::unlink((path + name).c_str());
     }
     return out;
 }

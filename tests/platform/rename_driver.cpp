@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 4; i + 1 < argc; i += 2)
         std::printf("%s %s %d\n", argv[i], argv[i + 1], renamer.rename(argv[i], argv[i + 1]));
+    // Written through before the end is told, as the program does.
+    renamer.make_durable();
     std::printf("method %d\n", static_cast<int>(renamer.method()));
     return 0;
 }

@@ -571,6 +571,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, AFailedStep,
                                     info.param.call;
                          });
 
+// --- The order of what reaches the disk, in a trace of the real calls: the
+// run's plan is made durable once, before the first rename of the run, and
+// the folder's volume is synced after the last one (before the end is
+// told). Where a rename without replacing is one step, there is no plan.
+class FlushOrder : public ::testing::TestWithParam<Volume> {};
+
+TEST_P(FlushOrder, PlanFlushedOnceBeforeTheFirstRenameAndTheVolumeSyncedAfterTheLast) {
+    if (!have_program("strace")) GTEST_SKIP() << "no strace";
+    Volumes v;
+    if (auto why = v.open(GetParam()); !why.empty()) GTEST_SKIP() << why;
+    TempFolder journals;
+    for (const auto* n : {"a.txt", "b.txt", "c.txt"}) write(v.folder + "/" + n, n);
+    const std::string trace = journals.path() + "-trace";
+    std::system(("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + trace +
+                 " -e trace=fdatasync,fsync,syncfs,renameat,renameat2,linkat,mknodat " +
+                 RENAME_DRIVER + " run " + journals.path() + " " + v.folder +
+                 " a.txt N01.TXT b.txt N02.TXT c.txt N03.TXT >/dev/null 2>&1")
+                    .c_str());
+    std::ifstream in(trace);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        const auto space = line.find(' ');
+        const auto paren = line.find('(', space);
+        if (space != std::string::npos && paren != std::string::npos)
+            calls.push_back(line.substr(space + 1, paren - space - 1));
+    }
+    std::filesystem::remove(trace);
+    const auto first = [&](std::initializer_list<const char*> names) {
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            for (const auto* n : names)
+                if (calls[i] == n) return static_cast<long>(i);
+        return -1L;
+    };
+    const auto last = [&](std::initializer_list<const char*> names) {
+        for (std::size_t i = calls.size(); i-- > 0;)
+            for (const auto* n : names)
+                if (calls[i] == n) return static_cast<long>(i);
+        return -1L;
+    };
+    const long flush = first({"fdatasync"});
+    const long first_step = first({"renameat", "renameat2", "linkat", "mknodat"});
+    const long last_step = last({"renameat", "renameat2", "linkat", "mknodat"});
+    const long sync = last({"syncfs"});
+    ASSERT_GE(first_step, 0);
+    EXPECT_GT(sync, last_step);
+    const bool one_step = GetParam() == Volume::Ext4 || GetParam() == Volume::Plain;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fdatasync"), one_step ? 0 : 1);
+    if (!one_step) {
+        EXPECT_GE(flush, 0);
+        EXPECT_LT(flush, first_step);
+    }
+    EXPECT_EQ(contents_of(v.folder),
+              (std::map<std::string, std::string>{
+                  {"N01.TXT", "a.txt"}, {"N02.TXT", "b.txt"}, {"N03.TXT", "c.txt"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, FlushOrder,
+                         ::testing::Values(Volume::Fat, Volume::Bindfs, Volume::Exfat, Volume::Ntfs,
+                                           Volume::Ext4),
+                         [](const auto& info) { return std::string(volume_name(info.param)); });
+
 // --- Where hard links are protected, a file of another user cannot be
 // linked: that is the file, not the file system, and the run goes on
 // linking the others.
