@@ -148,6 +148,7 @@ int PosixFolderRenamer::write_plan(const std::vector<std::pair<NativePath, Nativ
         run.volume = volume_of(dir_fd_);
         run.inodes_kept = keeps_inode_numbers(dir_fd_);
     }
+    inodes_kept_ = on_disk ? run.inodes_kept : keeps_inode_numbers(dir_fd_);
     std::unordered_set<std::int64_t> times;
     run.renames.reserve(plan.size());
     for (const auto& [from, to] : plan) {
@@ -218,8 +219,11 @@ bool PosixFolderRenamer::still_ours(const char* name) const {
     // Written into by another program, or replaced by a file of its own.
     if (!S_ISREG(named.st_mode) || named.st_size != 0 || !current_) return false;
     if (named.st_mtim.tv_sec != plans_[current_->plan].mark) return false;
-    return named.st_ino == 0 || (static_cast<std::uint64_t>(named.st_dev) == placeholder_.device &&
-                                 static_cast<std::uint64_t>(named.st_ino) == placeholder_.inode);
+    // FUSE FAT numbers a file afresh whenever the kernel forgets it, even
+    // while mounted: there the mark alone tells.
+    if (!inodes_kept_) return true;
+    return static_cast<std::uint64_t>(named.st_dev) == placeholder_.device &&
+           static_cast<std::uint64_t>(named.st_ino) == placeholder_.inode;
 }
 
 bool PosixFolderRenamer::release(const char* name) {

@@ -113,6 +113,7 @@ class PosixFolderRenamer final : public FolderRenamer {
     const Planned* current_ = nullptr;                  // the rename being made
     bool in_case_only_ = false;                         // moves are stages of a case-only rename
     FileIdentity placeholder_;                          // the placeholder being held
+    bool inodes_kept_ = false;                          // inode numbers tell files apart here
     NativePath aside_;
     Method method_ = Method::NoReplace;
 };

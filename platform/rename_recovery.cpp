@@ -101,10 +101,19 @@ class Settling {
     void remove(const std::string& name) {
         if (unlinkat(fd_, name.c_str(), 0) == 0) names_.erase(name);
     }
-    // Whether `st` is the planned file by its size and time.
-    static bool is_file(const PlannedRename& r, const struct stat& st) {
-        return S_ISREG(st.st_mode) && st.st_size == r.file.size &&
-               st.st_mtim.tv_sec == r.file.mtime_s && st.st_mtim.tv_nsec == r.file.mtime_ns;
+    // Whether `st` is the planned file by its size and time: to the
+    // nanosecond, but where the volume is a FAT or exFAT one (or does not
+    // say), within the two seconds such a volume keeps times to, since a
+    // time read before the driver stored a file's time can be finer than
+    // the one read back from the card.
+    bool is_file(const PlannedRename& r, const struct stat& st) const {
+        if (!S_ISREG(st.st_mode) || st.st_size != r.file.size) return false;
+        const bool coarse = plan_.volume.empty() || plan_.volume.rfind("fat:", 0) == 0 ||
+                            plan_.volume.rfind("exfat:", 0) == 0;
+        if (!coarse)
+            return st.st_mtim.tv_sec == r.file.mtime_s && st.st_mtim.tv_nsec == r.file.mtime_ns;
+        const std::int64_t apart = static_cast<std::int64_t>(st.st_mtim.tv_sec) - r.file.mtime_s;
+        return apart > -2 && apart < 2;
     }
     bool is_mark(const struct stat& st) const {
         return S_ISREG(st.st_mode) && st.st_size == 0 && st.st_mtim.tv_sec == plan_.mark;
@@ -182,10 +191,20 @@ class Settling {
                 unproven_.push_back(temp);
                 return;
             }
-            if (renamer_->rename(temp, r.to) != 0 && renamer_->rename(temp, r.from) != 0 &&
-                renamer_->move_aside(temp.c_str(), r.from) != 0) {
-                unproven_.push_back(temp);
-                return;
+            // A case-insensitive FUSE file system leaves the kernel's look-up
+            // of a name in its other case standing for a while after the
+            // file moved (a second or so): a name the listing shows free
+            // can still read as taken. The move is tried again while that
+            // lasts.
+            for (int tries = 0;; ++tries) {
+                if (renamer_->rename(temp, r.to) == 0 || renamer_->rename(temp, r.from) == 0) break;
+                look();
+                if (tries >= 40 || present(r.to) || present(r.from)) {
+                    if (renamer_->move_aside(temp.c_str(), r.from) == 0) break;
+                    unproven_.push_back(temp);
+                    return;
+                }
+                usleep(100000);
             }
             look();
             return;
