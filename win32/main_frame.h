@@ -12,6 +12,7 @@
 #include "core/main_window.h"
 #include "core/model_observer.h"
 #include "name_list_box.h"
+#include "photo_tip.h"
 #include "win32_platform.h"
 
 namespace kronabel {
@@ -79,6 +80,7 @@ class MainFrame final : public ModelObserver {
     UINT dpi_ = 96;
     std::map<ControlId, HWND> controls_;
     std::map<ControlId, std::unique_ptr<NameListBox>> file_lists_;
+    std::unique_ptr<PhotoTip> photo_tip_;
     std::map<ControlId, HBRUSH> brushes_;
     std::vector<HFONT> fonts_;
     std::vector<Drive> drive_items_;

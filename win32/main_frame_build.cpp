@@ -224,6 +224,18 @@ void MainFrame::build_controls() {
                 if (!syncing_) model_.user_chooses_item(id, row);
             });
     }
+    // The photo of the name under the pointer or the cursor of either list.
+    photo_tip_ = std::make_unique<PhotoTip>();
+    for (const auto id : {ControlId::List1, ControlId::List2})
+        photo_tip_->watch(
+            control(id),
+            [this, id](int row) -> NativePath {
+                const ListBox& list =
+                    id == ControlId::List1 ? model_.state().List1 : model_.state().List2;
+                if (row < 0 || static_cast<std::size_t>(row) >= list.items.size()) return {};
+                return model_.state().File1.path / list.items[static_cast<std::size_t>(row)];
+            },
+            [this, id] { return file_lists_.at(id)->cursor(); });
     lay_out();
     SendMessageW(control(ControlId::Text2), EM_LIMITTEXT, s.Text2.max_length, 0);
     SendMessageW(control(ControlId::Text6), EM_LIMITTEXT, s.Text6.max_length, 0);

@@ -222,6 +222,7 @@ void MainFrame::focus_changed(ControlId id) {
 
 void MainFrame::run_state_changed(bool running) {
     pump_.set_running(running);
+    if (photo_tip_) photo_tip_->set_running(running);
 }
 
 }  // namespace kronabel

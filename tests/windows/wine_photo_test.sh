@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The photo tip of the Windows program under Wine, on a real X display: the
+# picture of the row under the pointer and under the list's cursor, turned
+# as the camera recorded it, and never the picture of a row it is not over.
+# The photos are made here by ImageMagick and exiftool; they are named
+# *.TXT, the pattern the window starts with, since the tip reads a file by
+# its content.
+#   wine_photo_test.sh KRONABEL.EXE PREFIX [SHOTS]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/own_network.sh"
+exe=$(realpath "$1") shots=${3:+$(realpath -m "$3")}
+source "$here/../display/display.sh"
+source "$here/wine_session.sh"
+for tool in convert exiftool import; do command -v $tool >/dev/null || display_fail "no $tool"; done
+wine_session_start "$2"
+program=$work/kronabel
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
+chmod +x "$program"
+
+# The tip shown now: the name in its window text ("photo NAME"), none when
+# no tip shows.
+tip_name() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^photo ' 2>/dev/null); do
+    xdotool getwindowname "$id" 2>/dev/null | sed 's/^photo //'
+    return
+  done
+}
+tip_id() { xdotool search --onlyvisible --name '^photo ' 2>/dev/null | head -n 1; }
+
+# Waits up to 60 s for the tip to show NAME ("" for none); every tip seen
+# meanwhile must be one of ALLOWED (names separated by |).
+await_tip() {  # await_tip CHECK NAME ALLOWED
+  local seen
+  for _ in $(seq 240); do
+    seen=$(tip_name)
+    if [[ -n $seen && "|$3|" != *"|$seen|"* ]]; then
+      check "$1 (no other photo shown)" "${3:-none}" "$seen"
+      return 1
+    fi
+    [[ $seen == "$2" ]] && { check "$1" "$2" "$seen"; return 0; }
+    sleep 0.25
+  done
+  check "$1" "$2" "$seen"
+  return 1
+}
+
+# Where the picture's coloured half is (top, left, right, bottom), read
+# from the screen in the tip's picture: its window less the margins and
+# the caption line.
+coloured_side() {
+  local id=$1 shot=$work/screen.png X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  local x=$((X + 5)) y=$((Y + 5)) w=$((WIDTH - 10)) h=$((HEIGHT - 28))
+  import -window root "$shot" 2>/dev/null || { echo "no screenshot"; return; }
+  lit() { convert "$shot" -crop "1x1+$(($1))+$(($2))" -format '%[fx:int(255*(r+g+b)/3)]' info: 2>/dev/null; }
+  local top bottom left right
+  top=$(lit "x + w / 2" "y + h / 5") bottom=$(lit "x + w / 2" "y + h * 4 / 5")
+  left=$(lit "x + w / 5" "y + h / 2") right=$(lit "x + w * 4 / 5" "y + h / 2")
+  if ((top > 128 && bottom < 64)); then echo top
+  elif ((bottom > 128 && top < 64)); then echo bottom
+  elif ((left > 128 && right < 64)); then echo left
+  elif ((right > 128 && left < 64)); then echo right
+  else echo "unclear ($top $bottom $left $right)"; fi
+}
+
+photo() {  # photo NAME EXIFTOOL-ARGS...: left half white, right half black
+  local name=$1
+  shift
+  convert -size 1200x900 xc:black -fill white -draw 'rectangle 0,0 599,899' "$work/photo.jpg" || return 1
+  (($# == 0)) || exiftool -q -q -overwrite_original "$@" "$work/photo.jpg"
+  mv "$work/photo.jpg" "$folder/$name"
+}
+folder=$work/photos
+mkdir "$folder"
+convert -size 160x120 xc:black -fill white -draw 'rectangle 0,0 79,119' "$work/thumb.jpg"
+photo A_0001.TXT -DateTimeOriginal='2024:05:01 10:00:00' -Orientation#=6 "-ThumbnailImage<=$work/thumb.jpg"
+photo B_0001.TXT -DateTimeOriginal='2024:05:01 10:01:00'
+photo B_0002.TXT -DateTimeOriginal='2024:05:01 10:03:00' -Orientation#=8
+start_program || display_fail "no main window under Wine"
+row_y() { echo $((82 + $1 * list_row_px + list_row_px / 2 + menu)); }
+
+xdotool mousemove --window "$main" 230 "$(row_y 0)"
+await_tip "resting on A_0001.TXT shows its photo" A_0001.TXT A_0001.TXT
+id=$(tip_id)
+check "A_0001.TXT's photo comes turned as recorded" top "$(coloured_side "$id")"
+if [[ -n $shots ]]; then
+  mkdir -p "$shots"
+  import -window root "$shots/photo_tip.png" 2>/dev/null
+fi
+xdotool mousemove --window "$main" 230 "$(row_y 1)"
+await_tip "moving on to B_0001.TXT shows its photo and no other" B_0001.TXT B_0001.TXT
+check "B_0001.TXT's photo is upright" left "$(coloured_side "$(tip_id)")"
+xdotool mousemove --window "$main" 600 $((menu + 20))
+await_tip "leaving the list hides the tip" "" B_0001.TXT
+# The keyboard: Tab from the base name reaches List1; Ctrl+End moves its
+# cursor to the last name without choosing it.
+click 96 132
+for _ in 1 2 3 4 5; do key Tab; done
+key ctrl+End
+await_tip "the cursor on B_0002.TXT shows its photo" B_0002.TXT B_0002.TXT
+check "the cursor's photo is turned as recorded" bottom "$(coloured_side "$(tip_id)")"
+check "nothing was chosen" "A_0001.TXT B_0001.TXT B_0002.TXT" "$(names)"
+stop_program
+display_summary
