@@ -267,6 +267,71 @@ journey_whole_names() {
   journey_stop
 }
 
+# The buttons by a click, by Space and by Enter while they have the focus;
+# the lists by clicks and the wheel; the option buttons by a click and by
+# the arrow keys; the width menu by clicks and by the keys; 元に戻す and 終了
+# by clicks in the file menu.
+journey_buttons_menus_lists() {
+  local names=() n
+  for n in $(seq -w 1 30); do names+=("n$n.TXT"); done
+  make_folder "${names[@]}" && journey_start || return
+  click_control Command1
+  await "a click on the case button turns the patterns to lower case" \
+    '[[ $(text_of Command1) == 大文字 && $(text_of Combo1) == "*.txt" ]]'
+  press space
+  await "Space on the case button turns them back" '[[ $(text_of Command1) == 小文字 && $(text_of Combo1) == "*.TXT" ]]'
+  press Return
+  await "Enter on the case button turns them again" '[[ $(text_of Command1) == 大文字 ]]'
+  press space
+  dump && to $(control_at List1)
+  xdotool click 5 click 5 click 5
+  await "the wheel over List1 scrolls it and chooses nothing" \
+    '[[ $(visible_names List1) != n01.TXT* && $(rows_of List2) == 0 ]]'
+  click_row List1 n03.TXT 2>/dev/null || { dump && press_at $(field row List1 | cut -f3 | centre); }
+  await "a click on a name moves it to List2" '[[ $(rows_of List2) == 1 && $(rows_of List1) == 29 ]]'
+  click_control Command2
+  await "a click on → moves every name" '[[ $(rows_of List2) == 30 && $(rows_of List1) == 0 ]]'
+  press Return
+  click_control Command3
+  await "a click on ← moves every name back" '[[ $(rows_of List1) == 30 && $(rows_of List2) == 0 ]]'
+  press space
+  click_control Command2
+  press space
+  await "Space on → moves every name" '[[ $(rows_of List2) == 30 ]]'
+  click_control Command3
+  click_control Command2
+  press Return
+  await "Enter on → moves every name" '[[ $(rows_of List2) == 30 ]]'
+  click_control Option2
+  await "a click on the letters option disables the start number and 設定" \
+    '[[ $(field checked Option2) == 1 && $(field control Text6 | cut -f2) == disabled && $(field menubar 設定 | cut -f2) == disabled ]]'
+  press Up
+  await "an arrow key in the option group chooses numbers again" \
+    '[[ $(field checked Option1) == 1 && $(field control Text6 | cut -f2) == enabled ]]'
+  press_at $(menubar_at 設定)
+  await "the settings menu opens by a click" '[[ -n $(menu_item_at 桁数固定) ]]' && press_at $(menu_item_at 桁数固定)
+  await "桁数固定 opens its menu" '[[ -n $(menu_item_at "３桁(001-999)") ]]' && press_at $(menu_item_at "３桁(001-999)")
+  await "a click on ３桁 fixes the width" '[[ $(text_of Label8) == 桁数３桁固定 ]]'
+  press_at $(menubar_at 設定)
+  await "the settings menu opens again" '[[ -n $(menu_item_at 桁数固定) ]]'
+  press Down Right Return
+  await "Down, Right and Enter choose ２桁" '[[ $(text_of Label8) == 桁数２桁固定 ]]'
+  run_selection k
+  check "$scale: a run at the width chosen by the keys" "k01.TXT k30.TXT" "$(names | awk '{ print $1, $NF }')"
+  press_at $(menubar_at ファイル)
+  await "the file menu opens by a click" '[[ -n $(menu_item_at 元に戻す) ]]' && press_at $(menu_item_at 元に戻す)
+  await "元に戻す asks first" '[[ $(grep -c $'"'"'^window\t'"'"' <<<"$shown") -ge 2 && $(focus_of) == QPushButton ]]' &&
+    press y
+  await "はい puts the names back" '[[ $(cd "$folder" && ls | head -1) == n01.TXT && $(focus_of) != QPushButton ]]'
+  check "$scale: every name back after 元に戻す" "${names[*]}" "$(names)"
+  press_at $(menubar_at ファイル)
+  await "the file menu opens again" '[[ -n $(menu_item_at 終了) ]]' && press_at $(menu_item_at 終了)
+  local _
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  check "$scale: 終了 by a click ends the program" ended "$(kill -0 "$pid" 2>/dev/null && echo running || echo ended)"
+  journey_stop
+}
+
 # ---- pictures ---------------------------------------------------------------
 
 # Saves the shown window titled $1 as SHOTS/$2-$scale.png and checks that
@@ -333,7 +398,8 @@ journey_pictures() {
   journey_stop
 }
 
-journeys=(journey_pattern_box journey_focus_and_counts journey_whole_names journey_pictures)
+journeys=(journey_pattern_box journey_focus_and_counts journey_whole_names journey_buttons_menus_lists
+  journey_pictures)
 make_card && journeys+=(journey_drive_and_folders)
 for scale in $scales; do
   for journey in "${journeys[@]}"; do
