@@ -641,6 +641,55 @@ INSTANTIATE_TEST_SUITE_P(Volumes, FlushOrder,
                                            Volume::Ext4),
                          [](const auto& info) { return std::string(volume_name(info.param)); });
 
+// --- Another card in the reader at the same mount point, between a kill
+// and the next start: its folder of the same path and its empty file under
+// the new name are left alone, the plan is kept and what was found told;
+// the run's own card, back in its place, is put right then.
+TEST(AnotherCard, AtTheSamePlaceIsLeftAloneAndTheRunsOwnPutRightOnItsReturn) {
+    if (!have_program("strace")) GTEST_SKIP() << "no strace";
+    if (auto why = loop_unavailable(LoopKind::Exfat); !why.empty()) GTEST_SKIP() << why;
+    LoopMount card(LoopKind::Exfat), other(LoopKind::Exfat);
+    ASSERT_TRUE(card.ok() && other.ok());
+    TempFolder journals;
+    const std::string folder = card.folder() / "DCIM";
+    std::filesystem::create_directory(folder);
+    write(folder + "/a.txt", "photo");
+    // Killed at the rename over its placeholder: the placeholder stands.
+    run_driver(kill_at("renameat", 1), " run " + journals.path() + " " + folder + " a.txt N01.TXT");
+    ASSERT_EQ(contents_of(folder),
+              (std::map<std::string, std::string>{{"N01.TXT", ""}, {"a.txt", "photo"}}));
+    struct stat photo {
+    }, placeholder{};
+    ASSERT_EQ(lstat((folder + "/a.txt").c_str(), &photo), 0);
+    ASSERT_EQ(lstat((folder + "/N01.TXT").c_str(), &placeholder), 0);
+    card.unmount();
+    other.unmount();
+    ASSERT_TRUE(other.mount(card.folder().path()));
+    // A copy of what the card held, times and all, on a card of its own.
+    std::filesystem::create_directory(folder);
+    write(folder + "/a.txt", "photo");
+    write(folder + "/N01.TXT", "");
+    for (const auto& [name, st] : {std::pair{"/a.txt", photo}, {"/N01.TXT", placeholder}}) {
+        const timespec times[2] = {st.st_mtim, st.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder + name).c_str(), times, 0), 0);
+    }
+    const std::string told = journals.path() + "-told";
+    run_driver("", " recover " + journals.path(), told);
+    const std::string said = (std::stringstream() << std::ifstream(told).rdbuf()).str();
+    EXPECT_EQ(said.rfind("unproven\t" + card.folder().path() + "/DCIM/", 0), 0u) << said;
+    EXPECT_EQ(contents_of(folder),
+              (std::map<std::string, std::string>{{"N01.TXT", ""}, {"a.txt", "photo"}}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(journals.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    other.unmount();
+    ASSERT_TRUE(card.mount());
+    run_driver("", " recover " + journals.path(), told);
+    std::filesystem::remove(told);
+    EXPECT_EQ(contents_of(folder), (std::map<std::string, std::string>{{"a.txt", "photo"}}));
+    EXPECT_TRUE(std::filesystem::is_empty(journals.path()));
+}
+
 // --- Where hard links are protected, a file of another user cannot be
 // linked: that is the file, not the file system, and the run goes on
 // linking the others.
