@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/main_window.h"
 #include "core/messages.h"
@@ -17,6 +18,24 @@
 #include "platform/win32_photo_reader.h"
 #include "wide.h"
 #include "win32_platform.h"
+
+namespace {
+
+// The folder and the names recovery found but could not prove its own.
+std::string unproven_text(const kronabel::UnprovenCase& found) {
+    using namespace kronabel;
+    std::string text =
+        std::string(text::kRecoveryUnproven) + text::kRecoveryFolder + display_name(found.folder);
+    std::string names;
+    for (const auto& name : found.names) {
+        if (!names.empty()) names += text::kRecoveryNameSeparator;
+        names += display_name(name);
+    }
+    if (!names.empty()) text += text::kRecoveryNames + names;
+    return text;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using namespace kronabel;
@@ -48,7 +67,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A change of case that a killed program left half done is finished
     // first, from the user's own journal.
     const NativePath journal = default_case_journal_folder();
-    recover_case_changes(journal);
+    const auto unproven = recover_case_changes(journal);
     Win32Dialogs dialogs;
     Win32FileSystem file_system(journal);
     // The drives start from the process's current folder; the process then
@@ -69,6 +88,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     dialogs.set_owner(main);
     help.set_owner(main);
     windows.set_main(main);
+    // What recovery could not prove its own, told once.
+    for (const auto& found : unproven)
+        MessageBoxW(main, wide(unproven_text(found)).c_str(), wide(text::kTitle).c_str(),
+                    MB_OK | MB_ICONWARNING);
     if (start_folder) model.user_opens_folder_from_outside(*start_folder);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
