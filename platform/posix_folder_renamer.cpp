@@ -171,7 +171,7 @@ int PosixFolderRenamer::write_plan(const std::vector<std::pair<NativePath, Nativ
     }
     const std::size_t at = plans_.size();
     for (std::size_t k = 0; k < run.renames.size(); ++k)
-        planned_[run.renames[k].from + '\0' + run.renames[k].to] = Planned{at, k};
+        planned_.add(std::move(run.renames[k].from), std::move(run.renames[k].to), Planned{at, k});
     run.renames.clear();
     plans_.push_back(std::move(run));
     return 0;
@@ -179,8 +179,7 @@ int PosixFolderRenamer::write_plan(const std::vector<std::pair<NativePath, Nativ
 
 const PosixFolderRenamer::Planned* PosixFolderRenamer::planned(const std::string& from,
                                                                const std::string& to) const {
-    const auto it = planned_.find(from + '\0' + to);
-    return it == planned_.end() ? nullptr : &it->second;
+    return planned_.find(from, to);
 }
 
 void PosixFolderRenamer::make_durable() {

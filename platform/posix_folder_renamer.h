@@ -12,6 +12,7 @@
 #include "core/file_system.h"
 #include "file_identity.h"
 #include "listed_files.h"
+#include "planned_renames.h"
 #include "rename_journal.h"
 
 namespace kronabel {
@@ -83,10 +84,7 @@ class PosixFolderRenamer final : public FolderRenamer {
   private:
     // Where a rename stands in the plans written: the plan's evidence and
     // the rename's place in it.
-    struct Planned {
-        std::size_t plan;
-        std::size_t index;
-    };
+    using Planned = PlannedRenames::Place;
     const Planned* planned(const std::string& from, const std::string& to) const;
     // prepare(), and on disk even where renames are one step when `needed`.
     int write_plan(const std::vector<std::pair<NativePath, NativePath>>& plan, bool needed);
@@ -108,12 +106,12 @@ class PosixFolderRenamer final : public FolderRenamer {
     RenameJournal journal_;
     std::shared_ptr<const ListedFiles> expected_;
     std::shared_ptr<FileIdentities> renamed_;
-    std::vector<RunPlan> plans_;                        // their renames left out once written
-    std::unordered_map<std::string, Planned> planned_;  // by "from\0to"
-    const Planned* current_ = nullptr;                  // the rename being made
-    bool in_case_only_ = false;                         // moves are stages of a case-only rename
-    FileIdentity placeholder_;                          // the placeholder being held
-    bool inodes_kept_ = false;                          // inode numbers tell files apart here
+    std::vector<RunPlan> plans_;  // their renames left out once written
+    PlannedRenames planned_;
+    const Planned* current_ = nullptr;  // the rename being made
+    bool in_case_only_ = false;         // moves are stages of a case-only rename
+    FileIdentity placeholder_;          // the placeholder being held
+    bool inodes_kept_ = false;          // inode numbers tell files apart here
     NativePath aside_;
     Method method_ = Method::NoReplace;
 };

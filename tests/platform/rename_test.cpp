@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fat_names.h"
+#include "platform/planned_renames.h"
 #include "platform/posix_folder_renamer.h"
 #include "support/mounts.h"
 
@@ -121,6 +122,34 @@ TEST(Rename, FullFileSystemLosesNothing) {
     const int result = rename_in(fs.folder(), "a.jpg", std::string(200, 'n') + ".JPG");
     EXPECT_TRUE(result == 0 || result == 61) << result;
     EXPECT_EQ(fs.folder().read(result == 0 ? std::string(200, 'n') + ".JPG" : "a.jpg"), "A");
+}
+
+// The plans' renames are found in run order, out of order and after more
+// plans; a rename planned again is held by its latest plan, and a place
+// once found stays where it is.
+TEST(PlannedRenames, FindsEachRenameInItsLatestPlan) {
+    PlannedRenames planned;
+    for (std::size_t k = 0; k < 3; ++k)
+        planned.add("f" + std::to_string(k), "t" + std::to_string(k), {0, k});
+    const auto* first = planned.find("f0", "t0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->index, 0u);
+    EXPECT_EQ(planned.find("f1", "t1")->index, 1u);
+    EXPECT_EQ(planned.find("f0", "t0")->index, 0u);  // asked again, out of order
+    EXPECT_EQ(planned.find("f2", "t2")->index, 2u);
+    EXPECT_EQ(planned.find("f1", "t2"), nullptr);
+    EXPECT_EQ(planned.find("f3", "t3"), nullptr);
+    planned.add("f1", "t1", {1, 0});  // planned again
+    for (std::size_t k = 0; k < 1000; ++k) planned.add("g" + std::to_string(k), "h", {2, k});
+    EXPECT_EQ(first->plan, 0u);
+    EXPECT_EQ(planned.find("f0", "t0"), first);
+    const auto* again = planned.find("f1", "t1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->plan, 1u);
+    EXPECT_EQ(planned.find("g0", "h")->index, 0u);
+    EXPECT_EQ(planned.find("g1", "h")->index, 1u);
+    EXPECT_EQ(planned.find("g999", "h")->index, 999u);
+    EXPECT_EQ(planned.find("g1000", "h"), nullptr);
 }
 
 }  // namespace
