@@ -494,6 +494,8 @@ TEST(SingleInstance, NoSocketAndNoFixedPlaceIsUnguarded) {
 // database's home): the start takes each lock file once and runs.
 TEST(SingleInstance, AnEnvironmentNamingTheFixedPlacesDoesNotLockAgainstItself) {
     if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
+    struct stat home {};
+    if (stat(getpwuid(getuid())->pw_dir, &home) != 0) GTEST_SKIP() << "the user has no home";
     EXPECT_EXIT(
         {
             if (!enter_private_namespaces()) _exit(3);
