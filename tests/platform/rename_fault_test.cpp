@@ -533,8 +533,9 @@ INSTANTIATE_TEST_SUITE_P(
 // link when the old name cannot be unlinked, and no journal is kept.
 struct FailedStep {
     Volume volume;
-    const char* call;  // the call made to fail, the first time it is made
-    int expected;      // the run-time error number the rename reports
+    const char* call;   // the call made to fail, the first time it is made
+    int expected;       // the run-time error number the rename reports
+    bool plan = false;  // the plan is refused: no rename is tried
 };
 
 void PrintTo(const FailedStep& f, std::ostream* out) {
@@ -561,7 +562,8 @@ TEST_P(AFailedStep, LeavesNothingOfOursBehind) {
     std::string line;
     std::getline(said, line);
     std::filesystem::remove(out);
-    EXPECT_EQ(line, "a.txt N01.TXT " + std::to_string(GetParam().expected));
+    EXPECT_EQ(line,
+              (GetParam().plan ? "plan " : "a.txt N01.TXT ") + std::to_string(GetParam().expected));
     EXPECT_EQ(contents_of(v.folder), (std::map<std::string, std::string>{{"a.txt", "photo"}}));
     EXPECT_TRUE(std::filesystem::is_empty(journals.path()));
 }
@@ -570,7 +572,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AFailedStep,
                          ::testing::Values(FailedStep{Volume::Fat, "renameat", 57},
                                            FailedStep{Volume::Exfat, "renameat", 57},
                                            FailedStep{Volume::Bindfs, "unlinkat", 57},
-                                           FailedStep{Volume::Ntfs, "unlinkat", 57}),
+                                           FailedStep{Volume::Ntfs, "unlinkat", 57},
+                                           // The placeholder's mark cannot be set.
+                                           FailedStep{Volume::Exfat, "utimensat", 57},
+                                           // The plan cannot be made durable.
+                                           FailedStep{Volume::Exfat, "fdatasync", 57, true}),
                          [](const auto& info) {
                              return std::string(volume_name(info.param.volume)) + "_" +
                                     info.param.call;
