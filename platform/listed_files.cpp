@@ -8,13 +8,16 @@
 namespace kronabel {
 
 ListedFiles ListedFiles::sorted(std::vector<std::pair<std::string, FileIdentity>> files) {
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return natural_less(a.first, b.first); });
+    // A name given more than once keeps the identity given last.
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return natural_less(a.first, b.first); });
     ListedFiles listed;
     std::size_t bytes = 0;
     for (const auto& file : files) bytes += file.first.size();
     listed.reserve(files.size(), bytes);
-    for (const auto& [name, identity] : files) listed.add(name, identity);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (i + 1 == files.size() || files[i + 1].first != files[i].first)
+            listed.add(files[i].first, files[i].second);
     return listed;
 }
 

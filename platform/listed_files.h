@@ -17,7 +17,8 @@ namespace kronabel {
 // table per name is built.
 class ListedFiles {
   public:
-    // Files in any order.
+    // Files in any order; a name given more than once keeps the identity
+    // given last.
     static ListedFiles sorted(std::vector<std::pair<std::string, FileIdentity>> files);
 
     void reserve(std::size_t files, std::size_t name_bytes);

@@ -111,7 +111,7 @@ bool PosixFileSystem::refuses_name(const NativePath& folder, const NativePath& n
 
 std::unique_ptr<FolderRenamer> PosixFileSystem::open_for_renaming(const NativePath& folder_path) {
     PosixFolderRenamer::Options options{journal_folder_, std::nullopt, nullptr,
-                                        std::make_shared<FileIdentities>()};
+                                        std::make_shared<RenamedFiles>()};
     if (NativePath(folder_path).lexically_normal() == with_trailing_separator(listed_)) {
         options.listed = listed_identity_ ? listed_identity_ : FolderIdentity{0, 0};
         options.expected = listed_files_;
@@ -129,9 +129,7 @@ std::unique_ptr<FolderRenamer> PosixFileSystem::reopen_for_renaming(const Native
     // Only the files as the last run left them in that folder are renamed
     // back.
     auto expected = std::make_shared<const ListedFiles>(
-        identity == run_folder_ && run_files_
-            ? ListedFiles::sorted({run_files_->begin(), run_files_->end()})
-            : ListedFiles());
+        identity == run_folder_ && run_files_ ? ListedFiles::sorted(*run_files_) : ListedFiles());
     return std::make_unique<PosixFolderRenamer>(
         folder_path,
         PosixFolderRenamer::Options{journal_folder_, listed ? *listed : FolderIdentity{0, 0},

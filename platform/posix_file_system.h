@@ -46,7 +46,7 @@ class PosixFileSystem final : public FileSystem {
     ListingRelease release_;
     // The files of the last run under their new names, by its folder.
     std::string run_folder_;
-    std::shared_ptr<FileIdentities> run_files_;
+    std::shared_ptr<RenamedFiles> run_files_;
 };
 
 }  // namespace kronabel

@@ -381,7 +381,7 @@ int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
     if (err == EEXIST && equal_ignoring_case(from.native(), to.native()))
         err = move_case_only(from.c_str(), to.c_str());
     if (err) return error_number_from_errno(err);
-    if (renamed_) (*renamed_)[to.native()] = file;
+    if (renamed_) renamed_->emplace_back(to.native(), file);
     return 0;
 }
 

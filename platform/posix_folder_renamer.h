@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,8 +23,9 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 
-// The identity of each file by its name in a folder.
-using FileIdentities = std::unordered_map<std::string, FileIdentity>;
+// Each file a run renamed, under its new name, with its identity, in the
+// order of the renames.
+using RenamedFiles = std::vector<std::pair<std::string, FileIdentity>>;
 
 // Renames inside one folder, relative to a descriptor of it opened once,
 // and never replaces an existing file. Where the file system refuses
@@ -47,7 +47,7 @@ class PosixFolderRenamer final : public FolderRenamer {
         // card swapped in the reader has other files).
         std::shared_ptr<const ListedFiles> expected;
         // Filled with the identity of each file under its new name.
-        std::shared_ptr<FileIdentities> renamed;
+        std::shared_ptr<RenamedFiles> renamed;
         // A descriptor of the folder already opened (it is duplicated);
         // -1: the folder is opened by its path.
         int opened = -1;
@@ -105,7 +105,7 @@ class PosixFolderRenamer final : public FolderRenamer {
     std::string folder_;
     RenameJournal journal_;
     std::shared_ptr<const ListedFiles> expected_;
-    std::shared_ptr<FileIdentities> renamed_;
+    std::shared_ptr<RenamedFiles> renamed_;
     std::vector<RunPlan> plans_;  // their renames left out once written
     PlannedRenames planned_;
     const Planned* current_ = nullptr;  // the rename being made

@@ -128,6 +128,14 @@ TEST(ListedFiles, FindsEachNameItListsAndNoOther) {
     }
     for (const char* absent : {"", "a", "a001", "a3", "c", "写真2.jpg", "zzz"})
         EXPECT_EQ(listed.find(absent), nullptr) << absent;
+    // A name given again (a run that renamed two files in turn to it)
+    // keeps the identity given last.
+    files.push_back({"a2", FileIdentity{1, 99, 0, 0, 0}});
+    files.insert(files.begin(), {"b", FileIdentity{1, 98, 0, 0, 0}});
+    const ListedFiles again = ListedFiles::sorted(files);
+    EXPECT_EQ(again.size(), listed.size());
+    EXPECT_EQ(again.find("a2")->inode, 99u);
+    EXPECT_EQ(again.find("b")->inode, static_cast<std::uint64_t>(7));
 }
 
 TEST(FolderList, VisibleSubfoldersInNaturalOrder) {
