@@ -65,7 +65,11 @@ wait_titles() {
   for _ in $(seq 450); do
     t=$(titles_once)
     [[ " $t " == *" $1 "* ]] && break
-    kill -0 "$pid" 2>/dev/null || break
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before its window showed; what it wrote:" >&2
+      cat "$work/program.log" >&2
+      break
+    fi
     sleep 0.2
   done
   echo "$t"

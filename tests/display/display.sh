@@ -85,7 +85,11 @@ make_folder() {
 start_program() {
   (cd "$folder" && exec "$program" >"$work/program.log" 2>&1) &
   pid=$!
-  main=$(window Kronabel) || { echo "no main window"; return 1; }
+  main=$(window Kronabel) || {
+    echo "no main window; what the program wrote:"
+    cat "$work/program.log"
+    return 1
+  }
   eval "$(xdotool getwindowgeometry --shell "$main")"
   menu=$((HEIGHT - 335))  # the menu bar stands above the 335-pixel inner area
   xdotool windowactivate --sync "$main" 2>/dev/null
