@@ -19,7 +19,10 @@ constexpr int kRestMs = 300;
 }  // namespace
 
 PhotoTip::PhotoTip(PhotoReader& reader, QObject* parent) : QObject(parent), reader_(reader) {
-    window_ = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    // Clicks pass through the tip to what lies under it (the tip may
+    // stand over the window's buttons while the cursor's photo shows).
+    window_ =
+        new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
     window_->setObjectName(QStringLiteral("photo_tip"));
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
     window_->setStyleSheet(QStringLiteral("background: #202020; color: white;"));
@@ -153,14 +156,19 @@ void PhotoTip::arrived(unsigned ticket, const DecodedPhoto& photo) {
     window_->setProperty("photo_source",
                          photo.from_preview ? QStringLiteral("preview") : QStringLiteral("decode"));
     window_->adjustSize();
-    // Beside the list, level with the row; on the list's other side where
-    // the screen ends.
+    // Level with the row, outside the window on the list's side (the left
+    // list's photo to the window's left, the right list's to its right),
+    // so that it covers none of the window's controls; where the screen
+    // has no room there, just beside the list.
     const QPoint list_left = view->mapToGlobal(QPoint(0, 0));
     const QPoint row_top = view->viewport()->mapToGlobal(row.topLeft());
     const QSize size = window_->size();
-    QRect screen = view->screen() ? view->screen()->availableGeometry() : QRect();
-    int x = list_left.x() + view->width() + 4;
-    if (screen.isValid() && x + size.width() > screen.right()) x = list_left.x() - size.width() - 4;
+    const QRect frame = view->window()->frameGeometry();
+    const QRect screen = view->screen() ? view->screen()->availableGeometry() : QRect();
+    const bool left_side = list_left.x() + view->width() / 2 < frame.center().x();
+    int x = left_side ? frame.left() - size.width() - 4 : frame.right() + 5;
+    if (screen.isValid() && (x < screen.left() || x + size.width() > screen.right() + 1))
+        x = left_side ? list_left.x() + view->width() + 4 : list_left.x() - size.width() - 4;
     int y = row_top.y();
     if (screen.isValid()) {
         y = std::min(y, screen.bottom() - size.height());

@@ -17,7 +17,7 @@ namespace kronabel {
 struct DecodedPhoto;
 
 // The photo under the pointer or the cursor of a file list, in a tip
-// window beside the list: shown once the pointer has rested on a name, or
+// window beside the main window on the list's side: shown once the pointer has rested on a name, or
 // the keyboard cursor moved to one; gone when the pointer leaves the list,
 // the wheel turns, a key or button is pressed or a run begins. Pictures
 // are decoded on a thread of the tip's own, and a picture that arrives

@@ -168,20 +168,24 @@ void PhotoTip::arrived(unsigned ticket, std::unique_ptr<Win32Photo> photo) {
     ReleaseDC(window_, dc);
     const int width = std::max<int>(shown_->width, text.cx + 8) + 2 * kMargin;
     const int height = shown_->height + kCaptionHeight + 2 * kMargin;
-    RECT item{}, bounds{};
+    RECT item{}, bounds{}, frame{};
     SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(asked_row_),
                  reinterpret_cast<LPARAM>(&item));
     GetWindowRect(list, &bounds);
+    GetWindowRect(GetAncestor(list, GA_ROOT), &frame);
     POINT row_top{0, item.top};
     ClientToScreen(list, &row_top);
-    // Beside the list, level with the row; on its other side where the
-    // screen ends.
+    // Level with the row, outside the window on the list's side, so that
+    // it covers none of the window's controls; where the screen has no
+    // room there, just beside the list.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(list, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& screen = monitor.rcWork;
-    int x = bounds.right + 4;
-    if (x + width > screen.right) x = bounds.left - width - 4;
+    const bool left_side = (bounds.left + bounds.right) / 2 < (frame.left + frame.right) / 2;
+    int x = left_side ? frame.left - width - 4 : frame.right + 4;
+    if (x < screen.left || x + width > screen.right)
+        x = left_side ? bounds.right + 4 : bounds.left - width - 4;
     int y = std::min<int>(row_top.y, screen.bottom - height);
     y = std::max<int>(y, screen.top);
     x = std::max<int>(x, screen.left);
@@ -236,6 +240,9 @@ LRESULT CALLBACK PhotoTip::tip_procedure(HWND window, UINT message, WPARAM w, LP
             break;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
+        case WM_NCHITTEST:
+            // Clicks pass through the tip to the window under it.
+            return HTTRANSPARENT;
         case WM_NCDESTROY:
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             break;

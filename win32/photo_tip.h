@@ -14,7 +14,7 @@ namespace kronabel {
 struct Win32Photo;
 
 // The photo under the pointer or the cursor of a file list, in a tip
-// window beside the list: shown once the pointer has rested on a name, or
+// window beside the main window on the list's side: shown once the pointer has rested on a name, or
 // the list's cursor moved to one; gone when the pointer leaves the list,
 // the wheel turns, a button is pressed or a run begins. Each picture is
 // decoded on a thread of its own, and one that arrives after the pointer

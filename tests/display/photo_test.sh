@@ -125,9 +125,10 @@ if [[ -n $shots ]]; then
   mkdir -p "$shots"
   import -window root "$shots/photo_tip.png" 2>/dev/null
 fi
-tip_left=$(photo_field 3 | cut -d' ' -f1)
-list_right=$(field control List1 | cut -f1 | awk '{ print $1 + $3 }')
-check "the tip stands beside List1" beside "$( ((tip_left >= list_right)) && echo beside || echo "$tip_left < $list_right")"
+# Beside the window on List1's side, over none of its controls.
+tip_right=$(photo_field 3 | awk '{ print $1 + $3 }')
+window_left=$(awk -F'\t' '$1 == "window" && $2 == "Kronabel" { split($3, p, " "); print p[1]; exit }' <<<"$shown")
+check "the tip stands left of the window" beside "$( ((tip_right <= window_left)) && echo beside || echo "$tip_right > $window_left")"
 
 xdotool mousemove $(row_at List1 B_0001.JPG)
 await "moving on to B_0001.JPG shows its photo and no other" '[[ $(photo_name) == B_0001.JPG ]]' "B_0001.JPG"
@@ -155,7 +156,8 @@ await "leaving the list hides the tip" '[[ -z $(photo_name) ]]' "B_0002.JPG"
 press_at $(control_at Text2)
 await "the pointer is away from the lists" '[[ -z $(photo_name) ]]' ""
 for _ in 1 2 3 4 5; do press Tab; done
-await "Tab reaches List1" '[[ $(focus_of) == List1 ]]' ""
+# The list's cursor stands on its first name once it has the focus.
+await "Tab reaches List1" '[[ $(focus_of) == List1 ]]' "A_0001.JPG"
 press ctrl+End
 await "the cursor on B_0002.JPG shows its photo" '[[ $(photo_name) == B_0002.JPG ]]' "B_0002.JPG"
 press ctrl+Home
@@ -174,6 +176,8 @@ xdotool mousemove --window "$main" 75 $((menu - 10)) click 1
 await "the item shows its mark" '[[ $(awk -F"\t" "\$1 == \"menu\" && \$3 == \"撮影日時順に並べる\" { print \$6 }" <<<"$shown") == checked ]]'
 press Escape
 press Escape
+# → is clicked where the cursor's photo may stand over it: the click
+# passes through the tip.
 press_at $(control_at Command2)  # →
 await "→ moves them in that order" '[[ $(visible_names List2) == "A_0001.JPG | B_0001.JPG | A_0002.JPG | B_0002.JPG" ]]'
 press_at $(control_at Text2)
