@@ -1,5 +1,6 @@
 #include "small_frame.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Small {
     std::vector<std::pair<HWND, const LabelLayout*>> labels;
     HBRUSH credits_brush = nullptr;
     bool done = false;
+    // How much lower than laid out the manual's hints end: the lines their
+    // text wraps to in the faces at hand, at the DPI.
+    int grown = 0;
 };
 
 int px(int twips, UINT dpi) {
@@ -47,6 +51,19 @@ HWND add_label(HWND parent, Small& s, const LabelLayout& l, const std::string& t
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     s.labels.emplace_back(label, &l);
     return label;
+}
+
+// The height the text of `label` takes at `width` in its font.
+int text_height(HWND label, int width) {
+    const std::wstring text = window_text(label);
+    RECT r{0, 0, width, 0};
+    HDC dc = GetDC(label);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    return r.bottom;
 }
 
 // The program's icon, stretched to fill `Image1`.
@@ -95,7 +112,7 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
                 HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
                 const PlaceLayout& r = kManualShape;
                 Rectangle(dc, px(r.left, s->dpi), px(r.top, s->dpi), px(r.left + r.width, s->dpi),
-                          px(r.top + r.height, s->dpi));
+                          px(r.top + r.height, s->dpi) + s->grown);
                 SelectObject(dc, old_brush);
                 SelectObject(dc, old_pen);
                 DeleteObject(pen);
@@ -166,8 +183,28 @@ void run_small_window_modal(HWND owner, SmallWindow which, HWND& open) {
     } else {
         add_label(window, s, kManualHeading, kManualHeadingText);
         add_label(window, s, kManualIntro, kManualIntroText);
-        add_label(window, s, kManualHints, kManualHintsText);
-        add_label(window, s, kManualWarning, kManualWarningText);
+        HWND hints = add_label(window, s, kManualHints, kManualHintsText);
+        HWND warning = add_label(window, s, kManualWarning, kManualWarningText);
+        // Where the hints wrap to more lines than laid out, they grow, and
+        // the warning, the button, the outline and the window move down by
+        // as much; where they fit, everything keeps its place.
+        s.grown = std::max(
+            0, text_height(hints, px(kManualHints.width, s.dpi)) - px(kManualHints.height, s.dpi));
+        if (s.grown > 0) {
+            SetWindowPos(hints, nullptr, 0, 0, px(kManualHints.width, s.dpi),
+                         px(kManualHints.height, s.dpi) + s.grown, SWP_NOMOVE | SWP_NOZORDER);
+            for (HWND below : {warning, button}) {
+                RECT r{};
+                GetWindowRect(below, &r);
+                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+                SetWindowPos(below, nullptr, r.left, r.top + s.grown, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
+            }
+            RECT outer{};
+            GetWindowRect(window, &outer);
+            SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
+                         outer.bottom - outer.top + s.grown, SWP_NOMOVE | SWP_NOZORDER);
+        }
         SetWindowTextW(window, wide(kManualTitle).c_str());
     }
     add_picture(window, s, about ? kAboutPicture : kManualPicture);

@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "details_window.h"
+#include "message_box.h"
 #include "platform/help_file.h"
 #include "small_frame.h"
 #include "wide.h"
@@ -77,8 +78,7 @@ Answer Win32Dialogs::show(const Message& message) {
     if (message.icon == Icon::Critical) flags |= MB_ICONERROR;
     if (message.buttons == Buttons::YesNo && message.default_button == Answer::No)
         flags |= MB_DEFBUTTON2;
-    const int pressed =
-        MessageBoxW(owner_, wide(message.text).c_str(), wide(message.title).c_str(), flags);
+    const int pressed = message_box(owner_, wide(message.text), wide(message.title), flags);
     if (message.buttons == Buttons::Ok) return Answer::Ok;
     return pressed == IDYES ? Answer::Yes : Answer::No;
 }

@@ -8,6 +8,10 @@
 // each (in UTF-8), as the user reads them: the pattern box's text and its
 // chosen row, the rows of the lists, the drive list's text, the control
 // with the keyboard focus, and the pixel places a test clicks at.
+//   layout_probe.exe manual
+// measures the open quick manual: whether its hints show every line their
+// text wraps to in the layout's face at the window's DPI, above the
+// warning.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <string>
 
 #include "layout/main_layout.h"
+#include "layout/small_windows.h"
 #include "win32/control_ids.h"
 #include "win32/wide.h"
 
@@ -116,9 +121,51 @@ int print_state(HWND main) {
     return 0;
 }
 
+// The quick manual's hints: the height their text needs in the layout's
+// face at the label's width and the window's DPI, against the label's.
+int print_manual() {
+    HWND manual = nullptr;
+    for (int i = 0; i < 100 && !manual; ++i, Sleep(100))
+        manual = FindWindowW(L"KronabelSmallWindow", wide(kManualTitle).c_str());
+    if (!manual) {
+        std::puts("no manual");
+        return 2;
+    }
+    const UINT dpi = GetDpiForWindow(manual);
+    HWND hints = nullptr, warning = nullptr;
+    for (HWND w = GetWindow(manual, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (text_of(w) == wide(kManualHintsText)) hints = w;
+        if (text_of(w) == wide(kManualWarningText)) warning = w;
+    }
+    if (!hints || !warning) {
+        std::puts("no hints");
+        return 2;
+    }
+    HFONT font = layout_font(kManualHints.font, kManualHints.points, kManualHints.bold,
+                             kManualHints.italic, dpi);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT shown{}, needed{};
+    GetClientRect(hints, &shown);
+    needed.right = shown.right;
+    const std::wstring text = wide(kManualHintsText);
+    DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    RECT h{}, w{};
+    GetWindowRect(hints, &h);
+    GetWindowRect(warning, &w);
+    const bool whole = shown.bottom >= needed.bottom && w.top >= h.bottom;
+    std::printf("hints: %s (needed %ld, shown %ld, warning %ld below)\n", whole ? "whole" : "cut",
+                needed.bottom, shown.bottom, w.top - h.bottom);
+    return whole ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wstring(argv[1]) == L"manual") return print_manual();
     HWND main = nullptr;
     for (int i = 0; i < 100 && !main; ++i, Sleep(100))
         main = FindWindowW(L"KronabelMain", L"Kronabel");

@@ -20,6 +20,7 @@ source "$here/../support/own_network.sh"
 setup=$(realpath "$1") probe=${3:+$(realpath "$3")} shots=${4:+$(realpath -m "$4")}
 source "$here/../display/display.sh"
 source "$here/wine_session.sh"
+source "$here/wine_journeys.sh"
 for tool in import xmessage localedef; do
   command -v $tool >/dev/null || display_fail "no $tool"
 done
@@ -91,7 +92,6 @@ program=$work/kronabel
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
 chmod +x "$program"
 source "$here/../display/input_cases.sh"
-source "$here/wine_journeys.sh"
 
 # Clicks choose in click order; a whole numeric run renames them so. The
 # controls stand where the layout puts them.
@@ -102,6 +102,8 @@ list1_row 0
 finish "clicked names are renamed in click order" "b a c d e"
 
 [[ -n $probe ]] && tip_checks
+[[ -n $probe ]] && manual_checks
+end_message_checks
 
 # Every input case of the Linux program, once round.
 input_cases 1
@@ -264,6 +266,8 @@ if [[ -n $probe ]]; then
   check "the window laid out at 144 DPI" 144 "$(shown dpi)"
   window_checks
   stop_program
+  manual_checks
+  end_message_checks
   fresh
   list1_row 1
   finish "144 DPI: a clicked name is renamed first" "b a c d e"

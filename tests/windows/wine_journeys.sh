@@ -3,9 +3,9 @@
 # each drop-down chosen as people choose from it, the drive list moved to a
 # card in a second drive, the window at a DPI, a name shown whole in a tip.
 # What the controls show is read through the probe (layout_probe.exe
-# state), the names on disk through display.sh. Source after display.sh,
-# wine_session.sh and input_cases.sh, with $probe, $shots and $program set;
-# $dpi is the DPI of the prefix.
+# state), the names on disk through display.sh. Source after display.sh
+# and wine_session.sh, with $probe and $shots set; input_cases.sh and
+# $program are needed once the journeys run. $dpi is the prefix's DPI.
 
 picture() {  # picture WINDOW NAME: a picture of the window into SHOTS
   [[ -n $shots && -n $1 ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
@@ -102,13 +102,14 @@ window_checks() {
 # over it; a name that fits has none.
 tip_checks() {
   local long_name
-  long_name=b_a_name_longer_than_the_list_is_wide_0001.TXT
-  make_folder a.TXT "$long_name" && start_program
-  xdotool mousemove --window "$main" "$(at_dpi 230)" $(($(at_dpi 103) + menu))
+  # The first row's long name, then the second row's short one.
+  long_name=a_name_longer_than_the_list_is_wide_0001.TXT
+  make_folder "$long_name" b.TXT && start_program
+  xdotool mousemove --window "$main" "$(at_dpi 230)" $(($(at_dpi 89) + menu))
   wait_shown tip "$long_name"
   check "a name cut short is shown whole in a tip" "$long_name" "$(shown tip)"
   picture "$main" main-tip
-  xdotool mousemove --window "$main" "$(at_dpi 230)" $(($(at_dpi 89) + menu))
+  xdotool mousemove --window "$main" "$(at_dpi 230)" $(($(at_dpi 103) + menu))
   wait_shown tip ""
   check "a name that fits has no tip" "" "$(shown tip)"
   stop_program
@@ -228,5 +229,89 @@ pattern_journeys() {
   wait_shown Drive1 "z:"
   check "$journey and back to z: by Alt+Down, Down, Enter" "z:" "$(shown Drive1)"
   check "$journey z:'s root row carries its name" "Z:" "$(shown Dir1 | sed 's| / .*||')"
+  stop_program
+}
+
+# The quick manual shows every line of its hints, above the warning, in
+# the faces at hand at the DPI.
+manual_checks() {
+  local manual
+  fresh
+  menu_title $help_menu
+  key Down
+  key Return
+  if manual=$(window "　簡易マニュアル"); then
+    settle 1
+    picture "$manual" "manual-$dpi"
+    check "$dpi DPI: the quick manual's hints whole" "hints: whole" \
+      "$(wine "$probe" manual 2>/dev/null | tr -d '\r' | sed 's/ (.*//')"
+    xdotool windowactivate --sync "$manual" 2>/dev/null
+    key Return
+  else
+    check "$dpi DPI: the quick manual opens" "open" "not open"
+  fi
+  stop_program
+}
+
+# The light pixels (the active title's text) of the label part of a
+# window's title bar, as the window manager draws it: as many as another window's whole title of the same
+# text has, fewer where it is cut to "…".
+title_ink() {
+  local x y width
+  read -r x y width <<<"$(xwininfo -id "$1" |
+    sed -n 's/.*Absolute upper-left X: *//p; s/.*Absolute upper-left Y: *//p; s/.*Width: *//p' |
+    tr '\n' ' ')"
+  import -window root "$work/root.png"
+  convert "$work/root.png" -crop "$((width - 90))x14+$((x + 24))+$((y - 17))" +repage \
+    -colorspace Gray -threshold 95% -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
+
+# The ink of TITLE shown whole: on a wide window of its own, active.
+whole_title_ink() {
+  local other id= ink=none
+  LC_ALL=C.UTF-8 xmessage -title "$1" -geometry 400x80+0+0 " " >/dev/null 2>&1 &
+  other=$!
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --class xmessage 2>/dev/null | head -n 1)
+    [[ -n $id ]] && break
+    sleep 0.2
+  done
+  if [[ -n $id ]]; then
+    xdotool windowactivate --sync "$id" 2>/dev/null
+    settle 1
+    ink=$(title_ink "$id")
+  fi
+  kill "$other" 2>/dev/null
+  wait "$other" 2>/dev/null
+  echo "$ink"
+}
+
+# The end message's title 変換終了 whole above its short text.
+end_message_checks() {
+  local question end ink
+  fresh
+  arrow_all_right
+  click 96 132
+  xdotool type --delay 30 x
+  settle
+  click 96 304
+  question=$(window 変換開始確認) && xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+  if end=$(window 変換終了); then
+    settle 1
+    ink=$(title_ink "$end")
+    check "$dpi DPI: the end message's title shown whole" "$(whole_title_ink 変換終了)" "$ink"
+    if [[ -n $shots ]]; then
+      mkdir -p "$shots"
+      local X Y WIDTH HEIGHT SCREEN
+      eval "$(xdotool getwindowgeometry --shell "$end")"
+      convert "$work/root.png" -crop "$((WIDTH + 40))x$((HEIGHT + 60))+$((X - 20))+$((Y - 40))" \
+        +repage "$shots/end-$dpi.png"
+    fi
+    xdotool windowactivate --sync "$end" 2>/dev/null
+    key Return
+  else
+    check "$dpi DPI: the end message shows" shown "not shown"
+  fi
   stop_program
 }
