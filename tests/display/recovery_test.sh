@@ -41,4 +41,27 @@ run_all n || true
 check "the window listed the folder as recovery left it, and a run there ends" "a b" "$(order n)"
 stop_program
 
+# A plan of a folder on another volume (another card at the same place):
+# what is found there is left as it is, and told once.
+make_folder c.TXT
+: >"$folder/n01.TXT"
+touch -d "@$mark" "$folder/n01.TXT"
+journal=$journals/journal-00000000000000000002-1
+{
+  record KRONABEL-JOURNAL 2
+  record R "$(realpath "$folder")/" fat:deadbeef "$mark" 0123456789abcdef 0 1
+  record F c.TXT n01.TXT $(stat -c '%s %Y' "$folder/c.TXT") \
+    "$(stat -c %y "$folder/c.TXT" | sed 's/.*\.\([0-9]*\) .*/\1/' | sed 's/^0*\([0-9]\)/\1/')" 0 1
+} >"$journal"
+start_program
+check "what cannot be proven is told at start" "told" "$(window クロナ\ ベル >/dev/null && echo told || echo "not told")"
+check "and left as it was found" "c.TXT n01.TXT" "$(names)"
+check "with its plan kept" "kept" "$([[ -e $journal ]] && echo kept || echo "no journal")"
+stop_program
+start_program
+# The message comes right after the main window; three seconds without it.
+check "and told only once" "not told" \
+  "$(window_seconds=3 window クロナ\ ベル >/dev/null && echo told || echo "not told")"
+stop_program
+
 display_summary
