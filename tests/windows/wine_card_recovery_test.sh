@@ -72,7 +72,8 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 
-wineboot -i >/dev/null 2>&1
+# No .NET or HTML engine to offer to download: nothing here needs them.
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i >/dev/null 2>&1
 wineserver -w
 mkdir -p "$WINEPREFIX/dosdevices" "$WINEPREFIX/drive_c/journal"
 ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"

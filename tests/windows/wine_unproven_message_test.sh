@@ -25,7 +25,8 @@ trap cleanup EXIT
 # would leave the prefix's windows unseen.
 source "$(dirname "$0")/../support/own_display.sh"
 start_own_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-wineboot -i >/dev/null 2>&1
+# No .NET or HTML engine to offer to download: nothing here needs them.
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i >/dev/null 2>&1
 wineserver -w
 mkdir -p "$WINEPREFIX/dosdevices"
 ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
