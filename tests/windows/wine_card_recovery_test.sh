@@ -32,6 +32,7 @@ take_out() {
   wineserver -w 2>/dev/null  # no Wine process holds the card
   "$unmount" -u "$slot" 2>/dev/null || umount -l "$slot"
   losetup -d "$device" 2>/dev/null
+  forget_node
   device=
 }
 cleanup() {
@@ -43,17 +44,38 @@ cleanup() {
 trap cleanup EXIT
 
 make_card() { truncate -s 32M "$work/$1.img" && mkfs.exfat "$work/$1.img" >/dev/null; }
-# Other tests on the machine take loop devices too: a device another one
-# took between the look-up and the set-up is passed over.
+# Other tests on the machine take loop devices too, the lowest free ones
+# (losetup -f), and one that detaches its device late could take ours
+# away: the card's device is one of a high number no other test reaches,
+# made here, else the lowest free one.
+attach() {  # attach IMAGE: prints the loop device
+  local n
+  for _ in $(seq 20); do
+    n=$((160 + RANDOM % 90))
+    [[ -e /dev/loop$n ]] && continue
+    mknod -m 660 "/dev/loop$n" b 7 "$n" 2>/dev/null || break
+    if losetup "/dev/loop$n" "$1" 2>/dev/null; then
+      echo "/dev/loop$n"
+      return 0
+    fi
+    rm -f "/dev/loop$n"
+  done
+  losetup -f --show "$1"
+}
+# The node of a high-numbered device is this test's own: it goes too.
+forget_node() {
+  [[ $device =~ ^/dev/loop(1[6-9][0-9]|2[0-4][0-9])$ ]] && rm -f "$device"
+}
 put_in() {
   local attempt
   for attempt in 1 2 3 4 5; do
-    device=$(losetup -f --show "$work/$1.img" 2>&1) || { echo "losetup: $device"; device=; sleep 1; continue; }
+    device=$(attach "$work/$1.img" 2>&1) || { echo "losetup: $device"; device=; sleep 1; continue; }
     if mount.exfat-fuse "$device" "$slot"; then
       for _ in $(seq 100); do mountpoint -q "$slot" && return 0; sleep 0.1; done
     fi
     echo "the card did not mount on $device"
     losetup -d "$device" 2>/dev/null
+    forget_node
     device=
     sleep 1
   done
