@@ -161,7 +161,7 @@ check "the card back: no mark of a told record left" 0 "$(find "$journal" -name 
 # The order of the writes a run makes on the card, from a trace of its
 # calls between the run's two marks: the record flushed once before the
 # first move (F), the six moves of three changes of case (M), then the
-# card flushed once after the last.
+# card flushed after the last.
 for n in a b c; do echo "$n" >"$slot/DCIM/$n.jpg"; done
 order=$(KRONABEL_CASE_FOLDER='K:\DCIM' KRONABEL_CASE_JOURNAL='C:\journal' WINEDEBUG=+relay \
   wine "$tests" --gtest_filter=Win32CaseChange.DISABLED_ARunOfChangesOfCase \
@@ -169,8 +169,11 @@ order=$(KRONABEL_CASE_FOLDER='K:\DCIM' KRONABEL_CASE_JOURNAL='C:\journal' WINEDE
   grep -oE 'Call KERNEL32\.(FlushFileBuffers|MoveFileExW|SetEnvironmentVariableW)' |
   sed 's/.*Flush.*/F/; s/.*Move.*/M/; s/.*Environment.*/|/' | tr -d '\n' | cut -d '|' -f 2)
 wineserver -w
-check "a run's flushes: the record's before the first move, the card's after the last" FMMMMMMF \
-  "$order"
+# The card's flush is one of the volume, else of the folder, else one of
+# each renamed file: one or more after the last move.
+echo "the trace: $order"
+check "a run's flushes: the record's before the first move, the card's after the last" yes \
+  "$([[ $order =~ ^FMMMMMMF+$ ]] && echo yes || echo "no: $order")"
 check "the run's changes of case made" "A.JPG B.JPG C.JPG" \
   "$(cd "$slot/DCIM" && ls -A | grep -E '^[ABC]\.' | tr '\n' ' ' | sed 's/ $//')"
 check "the run's record gone once it is durable" 0 "$(records)"
