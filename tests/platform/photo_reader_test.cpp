@@ -194,7 +194,7 @@ const BlockCase kBlocks[] = {
     {"a date that is not text",
      [] {
          std::vector<std::uint8_t> d = {1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0,
-                                        0, 0, 0, 0, 1, 0, 0x03, 0x90, 3, 0, 0, 0, 0, 0,
+                                        0, 0, 0, 0, 1, 0, 0x03, 0x90, 3, 0, 20, 0, 0, 0,
                                         44, 0, 0, 0, 0, 0, 0, 0};
          const std::string t = "2024:05:01 10:00:00";
          d.insert(d.end(), t.begin(), t.end());
