@@ -214,7 +214,7 @@ journey_drive_and_folders() {
   click_arrow Drive1
   await "the drive list opens a third time" '[[ $(field popup Drive1) == open ]]'
   press Escape
-  type_text /mnt
+  type_text /  # from /, the next entry that begins with it
   await "typing over the closed drive list chooses the card" \
     '[[ $(text_of Drive1) == "$entry" && $(visible_names List1) == cover.JPG ]]'
   dump && xdotool mousemove $(row_at Dir1 DCIM) click --repeat 2 --delay 80 1
