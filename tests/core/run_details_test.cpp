@@ -21,6 +21,10 @@ struct Case {
     Names refused = {};
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 RunDetails details_of(const Case& c) {
     FolderFacts facts;
     facts.case_insensitive = c.case_insensitive;
@@ -183,6 +187,10 @@ struct Fold {
     std::string name, folded;
 };
 
+void PrintTo(const Fold& f, std::ostream* out) {
+    *out << '"' << f.name << '"';
+}
+
 class Folding : public ::testing::TestWithParam<Fold> {};
 
 TEST_P(Folding, LettersUpperCaseTheRestAsItIs) {
@@ -192,6 +200,7 @@ TEST_P(Folding, LettersUpperCaseTheRestAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Table, Folding,
                          ::testing::Values(Fold{"img_0001.jpg", "IMG_0001.JPG"},
                                            Fold{"àöøþ÷ÿ", "ÀÖØÞ÷ÿ"}, Fold{"ßáùý", "ßÁÙÝ"},
+                                           Fold{"@`az{[", "@`AZ{["},
                                            Fold{"āăįĳķĸĺňŉŋŷ", "ĀĂĮĲĶĸĹŇŉŊŶ"},
                                            Fold{"αρςσϋ", "ΑΡςΣΫ"}, Fold{"аяѐџѠ", "АЯЀЏѠ"},
                                            Fold{"ａｚ｀｛", "ＡＺ｀｛"},

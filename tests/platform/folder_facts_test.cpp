@@ -24,6 +24,10 @@ struct VolumeCase {
     const char* unit;
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // A folder on a fresh volume of one kind, or the reason there is none.
 struct Place {
     std::unique_ptr<TempFolder> plain;
