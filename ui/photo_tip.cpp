@@ -49,7 +49,12 @@ PhotoTip::~PhotoTip() {
 }
 
 void PhotoTip::watch(QAbstractItemView* view, std::function<NativePath(int)> file_of_row) {
-    views_.push_back(Watched{view, std::move(file_of_row)});
+    views_.push_back(Watched{view, view->viewport(), std::move(file_of_row)});
+    // A view destroyed before the tip is watched no longer.
+    connect(view, &QObject::destroyed, this, [this, view] {
+        std::erase_if(views_, [view](const Watched& w) { return w.view == view; });
+        if (asked_view_ == view) asked_view_ = nullptr;
+    });
     view->viewport()->installEventFilter(this);
     view->viewport()->setMouseTracking(true);
     view->installEventFilter(this);
@@ -66,7 +71,7 @@ void PhotoTip::watch(QAbstractItemView* view, std::function<NativePath(int)> fil
 
 const PhotoTip::Watched* PhotoTip::watched(const QObject* object) const {
     for (const auto& w : views_)
-        if (w.view == object || w.view->viewport() == object) return &w;
+        if (w.view == object || w.viewport == object) return &w;
     return nullptr;
 }
 
@@ -75,7 +80,7 @@ bool PhotoTip::eventFilter(QObject* object, QEvent* event) {
     if (!w) return false;
     switch (event->type()) {
         case QEvent::MouseMove: {
-            if (object != w->view->viewport()) break;
+            if (object != w->viewport) break;
             const auto* move = static_cast<QMouseEvent*>(event);
             const int row = w->view->indexAt(move->position().toPoint()).row();
             if (row == asked_row_ && w->view == asked_view_) break;

@@ -45,6 +45,9 @@ class PhotoTip final : public QObject {
   private:
     struct Watched {
         QAbstractItemView* view;
+        // Kept apart from the view: events still reach the filter while
+        // the view is being destroyed, when it can no longer be asked.
+        QWidget* viewport;
         std::function<NativePath(int)> file_of_row;
     };
     void request(QAbstractItemView* view, int row);

@@ -7,11 +7,9 @@
 # they were taken. The photos are made here by ImageMagick and exiftool.
 #   photo_test.sh PROGRAM [SHOTS]
 set -u
-if [[ -z ${KRONABEL_OWN_NETWORK:-} && $(id -u) == 0 ]] && command -v unshare >/dev/null &&
-  unshare --net true 2>/dev/null; then
-  export KRONABEL_OWN_NETWORK=1
-  exec unshare --net "$BASH" "$0" "$@"
-fi
+# As root in namespaces and lock places of its own (own_network.sh), so
+# that no other program of the user's refuses the test's start.
+source "$(dirname "$0")/../support/own_network.sh"
 program=$(realpath "$1") shots=${2:-}
 source "$(dirname "$0")/display.sh"
 for tool in convert exiftool import; do command -v $tool >/dev/null || display_fail "no $tool"; done
