@@ -41,12 +41,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/own_display.sh"
 display_start() {
   start_own_xvfb || display_fail "Xvfb did not start"
   export QT_QPA_PLATFORM=xcb
-  openbox --sm-disable >/dev/null 2>&1 &
+  # openbox is started again where it ended before managing the screen,
+  # and waited for as long as a loaded machine needs.
+  local tries=0
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
-  for _ in $(seq 600); do
+  for _ in $(seq 1800); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    if ! kill -0 "$wm" 2>/dev/null && ((++tries < 3)); then
+      openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+      wm=$!
+    fi
     sleep 0.1
   done
+  cat "$work/openbox.log"
   display_fail "openbox did not start"
 }
 
