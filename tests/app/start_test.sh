@@ -61,18 +61,25 @@ titles_once() {
   done | sort | tr '\n' ' ' | sed 's/ $//'
 }
 wait_titles() {
-  local t
+  local t x_retries=0
   for _ in $(seq 450); do
     t=$(titles_once)
     [[ " $t " == *" $1 "* ]] && break
     if ! kill -0 "$pid" 2>/dev/null; then
+      # A start the X server turned away says nothing of the program:
+      # it is made again, a few times.
+      if grep -q 'could not connect to display' "$work/program.log" && ((++x_retries <= 3)); then
+        echo "the X server turned the start away; starting it again" >&2
+        launch "${launched[@]}"
+        continue
+      fi
       echo "the program ended before its window showed; what it wrote:" >&2
       cat "$work/program.log" >&2
       break
     fi
     sleep 0.2
   done
-  echo "$t"
+  titles=$t
 }
 
 # What the window shows: "NAME<TAB>VALUE" for the folder label, the file
@@ -88,12 +95,18 @@ names_shown() {
   state | awk -F'\t' '$1 == "row" && $2 == "List1" { printf "%s%s", sep, $4; sep = " " }'
 }
 
+# launch FOLDER COMMAND...: COMMAND started in FOLDER as the program under
+# test, remembered so that wait_titles can start it again.
+launch() {
+  launched=("$@")
+  (cd "$1" && shift && exec "$@" >"$work/program.log" 2>&1) &
+  pid=$!
+}
 # start FOLDER [ARGUMENT...]: the program started in FOLDER.
 start() {
   local folder=$1
   shift
-  (cd "$folder" && exec "$program" "$@" >"$work/program.log" 2>&1) &
-  pid=$!
+  launch "$folder" "$program" "$@"
 }
 stop() {
   [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
@@ -116,7 +129,7 @@ for how in "started in it" "given"; do
   fi
   touch "$card/a.TXT" "$card/b.TXT"
   if [[ $how == "started in it" ]]; then start "$card"; else start "$work/elsewhere" "$card"; fi
-  wait_titles Kronabel >/dev/null
+  wait_titles Kronabel
   check "$how: the folder is listed" "$card" "$(folder_shown)"
   check "$how: its files are listed" "a.TXT b.TXT" "$(names_shown)"
   check "$how: the process keeps no folder" "/" "$(readlink "/proc/$pid/cwd")"
@@ -141,9 +154,9 @@ if [[ $(id -u) != 0 ]] || command -v setpriv >/dev/null; then
   shut=()
   [[ $(id -u) == 0 ]] && shut=(setpriv --inh-caps=-dac_override,-dac_read_search
     --bounding-set=-dac_override,-dac_read_search)
-  (cd "$work/elsewhere" && exec "${shut[@]}" "$program" "$locked" >"$work/program.log" 2>&1) &
-  pid=$!
-  check "a folder that cannot be entered: only the main window" "Kronabel" "$(wait_titles Kronabel)"
+  launch "$work/elsewhere" "${shut[@]}" "$program" "$locked"
+  wait_titles Kronabel
+  check "a folder that cannot be entered: only the main window" "Kronabel" "$titles"
   check "a folder that cannot be entered is shown" "$locked" "$(folder_shown)"
   check "a folder that cannot be entered lists nothing" "" "$(names_shown)"
   check "a folder that cannot be entered: the process keeps no folder" "/" \
@@ -185,10 +198,10 @@ if [[ $(id -u) == 0 && ${KRONABEL_OWN_PLACES:-} == 1 ]] && command -v setpriv pe
   squatter=$!
   for _ in $(seq 300); do [[ -s $work/squatted ]] && break; sleep 0.1; done
   if [[ $all_shut == yes && -s $work/squatted ]]; then
-    (cd "$work/elsewhere" && exec env -u XDG_CACHE_HOME XDG_RUNTIME_DIR="$work/shut/run" \
-      HOME="$work/shut/home" TMPDIR="$work/shut/tmp" "$program" >"$work/program.log" 2>&1) &
-    pid=$!
-    check "no lock anywhere: the start is refused" "kronabel" "$(wait_titles kronabel)"
+    launch "$work/elsewhere" env -u XDG_CACHE_HOME XDG_RUNTIME_DIR="$work/shut/run" \
+      HOME="$work/shut/home" TMPDIR="$work/shut/tmp" "$program"
+    wait_titles kronabel
+    check "no lock anywhere: the start is refused" "kronabel" "$titles"
   else
     check "no lock anywhere: the places shut and the socket names taken" "yes" "no"
   fi
