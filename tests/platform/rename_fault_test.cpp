@@ -670,6 +670,12 @@ TEST(AnotherCard, AtTheSamePlaceIsLeftAloneAndTheRunsOwnPutRightOnItsReturn) {
     ASSERT_EQ(lstat((folder + "/N01.TXT").c_str(), &placeholder), 0);
     card.unmount();
     other.unmount();
+    // mkfs.exfat makes the serial from the clock, so two cards made in one
+    // moment can share it, as two real cards never do: the other card gets
+    // one of its own.
+    ASSERT_EQ(
+        std::system(("tune.exfat -I 0x0badcafe " + other.device() + " >/dev/null 2>&1").c_str()),
+        0);
     ASSERT_TRUE(other.mount(card.folder().path()));
     // A copy of what the card held, times and all, on a card of its own.
     std::filesystem::create_directory(folder);

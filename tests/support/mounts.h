@@ -222,6 +222,8 @@ class LoopMount {
     LoopMount& operator=(const LoopMount&) = delete;
     bool ok() const { return ok_; }
     const TempFolder& folder() const { return dir_; }
+    // The loop device the image is on.
+    const std::string& device() const { return device_; }
     // Taken out of the reader: unmounted (its cache written and dropped).
     void unmount() {
         if (!where_.empty()) std::system(("umount " + where_ + " 2>/dev/null").c_str());
