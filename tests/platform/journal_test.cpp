@@ -569,18 +569,19 @@ TEST(CaseOnly, ThatCannotFinishEndsUnderAVisibleName) {
     folder.write("a.txt", "photo");
     folder.write("A.TXT", "another A");
     // The second link moves the file from its temporary name to the new
-    // one: it waits, and meanwhile another program takes the old name.
+    // one: it waits two seconds, long enough for a loaded machine, and
+    // meanwhile another program takes the old name.
     const std::string command =
         // LeakSanitizer cannot run under strace, and would end the driver
         // before its output is written.
         "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=linkat -e "
-        "inject=linkat:delay_enter=400000:when=2 " +
+        "inject=linkat:delay_enter=2000000:when=2 " +
         std::string(RENAME_DRIVER) + " run " + journals.path() + " " + folder.path() +
         " a.txt A.TXT";
     FILE* driver = popen(command.c_str(), "r");
     ASSERT_NE(driver, nullptr);
     bool taken = false;
-    for (int i = 0; i < 400 && !taken; ++i) {
+    for (int i = 0; i < 2000 && !taken; ++i) {
         for (const auto& e : fs::directory_iterator(folder.path()))
             if (e.path().filename().string().rfind(".kronabel-", 0) == 0) {
                 folder.write("a.txt", "theirs");
