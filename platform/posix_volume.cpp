@@ -139,17 +139,19 @@ std::string real_path_of(int dir_fd) {
     return path;
 }
 
-int open_folder_without_links(const std::string& path) {
+namespace {
+bool by_components = false;
+}  // namespace
+
+void open_folders_by_components(bool always) {
+    by_components = always;
+}
+
+int open_folder_by_components(const std::string& path) {
     if (path.empty() || path.front() != '/') {
         errno = EINVAL;
         return -1;
     }
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
-    // An older kernel: one component at a time, none of them a link.
     int at = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (std::size_t start = 1; at >= 0 && start < path.size();) {
         auto end = path.find('/', start);
@@ -158,12 +160,34 @@ int open_folder_without_links(const std::string& path) {
         start = end + 1;
         if (part.empty() || part == ".") continue;
         const int next = openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        const int err = errno;
+        int err = errno;
+        // A link there is refused as not a folder; told as a link, as
+        // openat2 tells it.
+        struct stat st {};
+        if (next < 0 && err == ENOTDIR &&
+            fstatat(at, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            err = ELOOP;
         ::close(at);
         at = next;
         errno = err;
     }
     return at;
+}
+
+int open_folder_without_links(const std::string& path) {
+    if (by_components) return open_folder_by_components(path);
+    if (path.empty() || path.front() != '/') {
+        errno = EINVAL;
+        return -1;
+    }
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    // An older kernel has no openat2; a sandbox that does not know the
+    // call refuses it with EPERM.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
+    return open_folder_by_components(path);
 }
 
 }  // namespace kronabel

@@ -31,6 +31,18 @@ std::string real_path_of(int dir_fd);
 
 // Opens the folder at the absolute `path` without following a symbolic
 // link in any of its components: a descriptor, or -1 with errno set.
+// Through openat2 where the kernel has it (Linux 5.6), else one component
+// at a time (`open_folder_by_components`).
 int open_folder_without_links(const std::string& path);
+
+// The same, one component at a time, each opened without following a
+// link: the way for a kernel without openat2, or where a sandbox refuses
+// it.
+int open_folder_by_components(const std::string& path);
+
+// Whether `open_folder_without_links` goes by components even where the
+// kernel has openat2 (false at start), so that the way an older kernel
+// takes can be tried on this one.
+void open_folders_by_components(bool always);
 
 }  // namespace kronabel

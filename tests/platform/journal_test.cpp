@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "platform/posix_file_system.h"
 #include "platform/posix_folder_renamer.h"
@@ -196,7 +199,14 @@ void PrintTo(const Left& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Recovers : public Recovery, public ::testing::WithParamInterface<Left> {};
+// Each row twice: with the folder opened through openat2, and one
+// component at a time as on a kernel without it.
+class Recovers : public Recovery, public ::testing::WithParamInterface<std::tuple<Left, bool>> {
+  protected:
+    void SetUp() override { open_folders_by_components(std::get<1>(GetParam())); }
+    void TearDown() override { open_folders_by_components(false); }
+    static const Left& row() { return std::get<0>(GetParam()); }
+};
 
 void placeholder(const std::string& path) {
     std::ofstream{path};
@@ -204,158 +214,243 @@ void placeholder(const std::string& path) {
 }
 
 TEST_P(Recovers, PutsRightOnlyWhatItCanProve) {
-    for (const auto& [name, content] : GetParam().files) folder.write(name, content);
-    if (GetParam().before) GetParam().before(dir());
-    RunPlan plan = plan_of(dir(), GetParam().plan);
-    if (GetParam().adjust) GetParam().adjust(plan, dir());
-    GetParam().killed(dir());
+    for (const auto& [name, content] : row().files) folder.write(name, content);
+    if (row().before) row().before(dir());
+    RunPlan plan = plan_of(dir(), row().plan);
+    if (row().adjust) row().adjust(plan, dir());
+    row().killed(dir());
     write_journal(journals.path(), plan);
     const auto findings = recover_interrupted_renames(journals.path());
-    EXPECT_EQ(folder.contents(), GetParam().after);
-    EXPECT_EQ(files_in(journals.path()), GetParam().settled ? 0u : 1u);
-    EXPECT_EQ(findings.empty(), GetParam().settled);
+    EXPECT_EQ(folder.contents(), row().after);
+    EXPECT_EQ(files_in(journals.path()), row().settled ? 0u : 1u);
+    EXPECT_EQ(findings.empty(), row().settled);
     for (const auto& f : findings) EXPECT_EQ(f.folder, plan.folder);
     // Recovery again changes nothing more.
     recover_interrupted_renames(journals.path());
-    EXPECT_EQ(folder.contents(), GetParam().after);
+    EXPECT_EQ(folder.contents(), row().after);
 }
 
 const std::time_t kLongAgo = std::time(nullptr) - 24 * 3600;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Recovers,
-    ::testing::Values(
-        Left{"our placeholder is removed",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) { placeholder(d + "N01.TXT"); },
-             {{"a.txt", "photo"}}},
-        Left{"our placeholder is removed after a later rename finished",
-             {{"a.txt", "photo"}, {"b.txt", "photo b"}},
-             {{"b.txt", "N01.TXT"}, {"a.txt", "N02.TXT"}},
-             [](const std::string& d) {
-                 fs::rename(d + "b.txt", d + "N01.TXT");
-                 placeholder(d + "N02.TXT");
-             },
-             {{"N01.TXT", "photo b"}, {"a.txt", "photo"}}},
-        Left{"the user's own empty file made under the new name after the kill stays",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) { std::ofstream{d + "N01.TXT"}; },
-             {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             false},
-        Left{"an empty file bearing the mark stays while no other name holds the file",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) {
-                 fs::remove(d + "a.txt");
-                 placeholder(d + "N01.TXT");
-             },
-             {{"N01.TXT", ""}},
-             false},
-        Left{"an empty photo renamed over its placeholder stays",
-             {{"e.txt", ""}},
-             {{"e.txt", "N01.TXT"}},
-             [](const std::string& d) { fs::rename(d + "e.txt", d + "N01.TXT"); },
-             {{"N01.TXT", ""}}},
-        Left{"a second link whose unlink never came goes",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) { link((d + "a.txt").c_str(), (d + "N01.TXT").c_str()); },
-             {{"N01.TXT", "photo"}}},
-        Left{"the user's own second link under the new name stays",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string&) {},
-             {{"a.txt", "photo"}, {"N01.TXT", "photo"}},
-             true,
-             [](RunPlan& plan, const std::string& d) {
-                 // The link was the user's before the run was planned.
-                 link((d + "a.txt").c_str(), (d + "N01.TXT").c_str());
-                 plan.renames[0].links = 2;
-             }},
-        Left{"another file that looks like a link of it stays",
-             {{"a.txt", "photo"}, {"N01.TXT", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) {
-                 link((d + "a.txt").c_str(), (d + "backup-a").c_str());
-                 link((d + "N01.TXT").c_str(), (d + "backup-n").c_str());
-             },
-             {{"a.txt", "photo"},
-              {"N01.TXT", "photo"},
-              {"backup-a", "photo"},
-              {"backup-n", "photo"}},
-             true,
-             nullptr,
-             [](const std::string& d) {
-                 set_mtime(d + "a.txt", kLongAgo);
-                 set_mtime(d + "N01.TXT", kLongAgo);
-             }},
-        Left{"a hidden second link of a case-only change goes",
-             {{"a.txt", "photo"}, {"A.TXT", "another A"}},
-             {{"a.txt", "A.TXT"}},
-             [](const std::string& d) { link((d + "a.txt").c_str(), (d + kTemp0).c_str()); },
-             {{"a.txt", "photo"}, {"A.TXT", "another A"}}},
-        Left{"a file under the temporary name goes on to its new name",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "A.TXT"}},
-             [](const std::string& d) { fs::rename(d + "a.txt", d + kTemp0); },
-             {{"A.TXT", "photo"}}},
-        Left{"a file under the temporary name with another size stays",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "A.TXT"}},
-             [](const std::string& d) {
-                 fs::remove(d + "a.txt");
-                 std::ofstream(d + kTemp0) << "not the photo";
-             },
-             {{kTemp0, "not the photo"}},
-             false},
-        Left{"a file under the temporary name a nanosecond apart stays",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "A.TXT"}},
-             [](const std::string& d) {
-                 const auto st = stat_of(d + "a.txt");
-                 fs::rename(d + "a.txt", d + kTemp0);
-                 set_mtime(d + kTemp0, st.st_mtim.tv_sec, (st.st_mtim.tv_nsec + 1) % 1000000000);
-             },
-             {{kTemp0, "photo"}},
-             false},
-        Left{"with both names taken the file goes to a free visible name",
-             {{"a.txt", "photo"}, {"A.TXT", "another A"}},
-             {{"a.txt", "A.TXT"}},
-             [](const std::string& d) {
-                 fs::rename(d + "a.txt", d + kTemp0);
-                 std::ofstream(d + "a.txt") << "theirs";
-             },
-             {{"a (1).txt", "photo"}, {"a.txt", "theirs"}, {"A.TXT", "another A"}}},
-        Left{"a placeholder under the temporary name goes while the file is under its old name",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "A.TXT"}},
-             [](const std::string& d) { placeholder(d + kTemp0); },
-             {{"a.txt", "photo"}}},
-        Left{"a folder on another volume is left alone",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) { placeholder(d + "N01.TXT"); },
-             {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             false,
-             [](RunPlan& plan, const std::string&) { plan.volume = "fat:deadbeef"; }},
-        Left{"a folder reached through a link is left alone",
-             {{"a.txt", "photo"}},
-             {{"a.txt", "N01.TXT"}},
-             [](const std::string& d) { placeholder(d + "N01.TXT"); },
-             {{"a.txt", "photo"}, {"N01.TXT", ""}},
-             false,
-             [](RunPlan& plan, const std::string& d) {
-                 const std::string link = d.substr(0, d.size() - 1) + "-link";
-                 fs::create_directory_symlink(d, link);
-                 plan.folder = link + "/";
-             }}),
+    ::testing::Combine(
+        ::testing::Values(
+            Left{"our placeholder is removed",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) { placeholder(d + "N01.TXT"); },
+                 {{"a.txt", "photo"}}},
+            Left{"our placeholder is removed after a later rename finished",
+                 {{"a.txt", "photo"}, {"b.txt", "photo b"}},
+                 {{"b.txt", "N01.TXT"}, {"a.txt", "N02.TXT"}},
+                 [](const std::string& d) {
+                     fs::rename(d + "b.txt", d + "N01.TXT");
+                     placeholder(d + "N02.TXT");
+                 },
+                 {{"N01.TXT", "photo b"}, {"a.txt", "photo"}}},
+            Left{"the user's own empty file made under the new name after the kill stays",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) { std::ofstream{d + "N01.TXT"}; },
+                 {{"a.txt", "photo"}, {"N01.TXT", ""}},
+                 false},
+            Left{"an empty file bearing the mark stays while no other name holds the file",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) {
+                     fs::remove(d + "a.txt");
+                     placeholder(d + "N01.TXT");
+                 },
+                 {{"N01.TXT", ""}},
+                 false},
+            Left{"an empty photo renamed over its placeholder stays",
+                 {{"e.txt", ""}},
+                 {{"e.txt", "N01.TXT"}},
+                 [](const std::string& d) { fs::rename(d + "e.txt", d + "N01.TXT"); },
+                 {{"N01.TXT", ""}}},
+            Left{"a second link whose unlink never came goes",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) { link((d + "a.txt").c_str(), (d + "N01.TXT").c_str()); },
+                 {{"N01.TXT", "photo"}}},
+            Left{"the user's own second link under the new name stays",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string&) {},
+                 {{"a.txt", "photo"}, {"N01.TXT", "photo"}},
+                 true,
+                 [](RunPlan& plan, const std::string& d) {
+                     // The link was the user's before the run was planned.
+                     link((d + "a.txt").c_str(), (d + "N01.TXT").c_str());
+                     plan.renames[0].links = 2;
+                 }},
+            Left{"another file that looks like a link of it stays",
+                 {{"a.txt", "photo"}, {"N01.TXT", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) {
+                     link((d + "a.txt").c_str(), (d + "backup-a").c_str());
+                     link((d + "N01.TXT").c_str(), (d + "backup-n").c_str());
+                 },
+                 {{"a.txt", "photo"},
+                  {"N01.TXT", "photo"},
+                  {"backup-a", "photo"},
+                  {"backup-n", "photo"}},
+                 true,
+                 nullptr,
+                 [](const std::string& d) {
+                     set_mtime(d + "a.txt", kLongAgo);
+                     set_mtime(d + "N01.TXT", kLongAgo);
+                 }},
+            Left{"a hidden second link of a case-only change goes",
+                 {{"a.txt", "photo"}, {"A.TXT", "another A"}},
+                 {{"a.txt", "A.TXT"}},
+                 [](const std::string& d) { link((d + "a.txt").c_str(), (d + kTemp0).c_str()); },
+                 {{"a.txt", "photo"}, {"A.TXT", "another A"}}},
+            Left{"a file under the temporary name goes on to its new name",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "A.TXT"}},
+                 [](const std::string& d) { fs::rename(d + "a.txt", d + kTemp0); },
+                 {{"A.TXT", "photo"}}},
+            Left{"a file under the temporary name with another size stays",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "A.TXT"}},
+                 [](const std::string& d) {
+                     fs::remove(d + "a.txt");
+                     std::ofstream(d + kTemp0) << "not the photo";
+                 },
+                 {{kTemp0, "not the photo"}},
+                 false},
+            Left{"a file under the temporary name a nanosecond apart stays",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "A.TXT"}},
+                 [](const std::string& d) {
+                     const auto st = stat_of(d + "a.txt");
+                     fs::rename(d + "a.txt", d + kTemp0);
+                     set_mtime(d + kTemp0, st.st_mtim.tv_sec,
+                               (st.st_mtim.tv_nsec + 1) % 1000000000);
+                 },
+                 {{kTemp0, "photo"}},
+                 false},
+            Left{"with both names taken the file goes to a free visible name",
+                 {{"a.txt", "photo"}, {"A.TXT", "another A"}},
+                 {{"a.txt", "A.TXT"}},
+                 [](const std::string& d) {
+                     fs::rename(d + "a.txt", d + kTemp0);
+                     std::ofstream(d + "a.txt") << "theirs";
+                 },
+                 {{"a (1).txt", "photo"}, {"a.txt", "theirs"}, {"A.TXT", "another A"}}},
+            Left{"a placeholder under the temporary name goes while the file is under its old name",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "A.TXT"}},
+                 [](const std::string& d) { placeholder(d + kTemp0); },
+                 {{"a.txt", "photo"}}},
+            Left{"a folder on another volume is left alone",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) { placeholder(d + "N01.TXT"); },
+                 {{"a.txt", "photo"}, {"N01.TXT", ""}},
+                 false,
+                 [](RunPlan& plan, const std::string&) { plan.volume = "fat:deadbeef"; }},
+            Left{"a folder reached through a link is left alone",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) { placeholder(d + "N01.TXT"); },
+                 {{"a.txt", "photo"}, {"N01.TXT", ""}},
+                 false,
+                 [](RunPlan& plan, const std::string& d) {
+                     const std::string link = d.substr(0, d.size() - 1) + "-link";
+                     fs::create_directory_symlink(d, link);
+                     plan.folder = link + "/";
+                 }},
+            Left{"a folder reached through a link on its way is left alone",
+                 {{"a.txt", "photo"}},
+                 {{"a.txt", "N01.TXT"}},
+                 [](const std::string& d) { placeholder(d + "N01.TXT"); },
+                 {{"a.txt", "photo"}, {"N01.TXT", ""}},
+                 false,
+                 [](RunPlan& plan, const std::string& d) {
+                     // The folder's parent reached through a link to it.
+                     const fs::path folder(d.substr(0, d.size() - 1));
+                     const std::string link = folder.string() + "-parent";
+                     fs::create_directory_symlink(folder.parent_path(), link);
+                     plan.folder = link + "/" + folder.filename().string() + "/";
+                 }}),
+        ::testing::Bool()),
     [](const auto& info) {
-        std::string name = info.param.name;
+        std::string name = std::get<0>(info.param).name;
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
+        return name + (std::get<1>(info.param) ? "_ByComponents" : "");
+    });
+
+// --- The folder opener, both ways: the folder itself, and no folder
+// where a link stands anywhere on its path or the path is not absolute.
+struct Opening {
+    const char* name;
+    // The path to open, made in `base` (with '/'); empty: it must open the
+    // folder `base + "real/sub"`.
+    std::function<std::string(const std::string& base)> path;
+    int error;  // 0: it opens the folder
+};
+
+void PrintTo(const Opening& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OpensAFolder : public ::testing::TestWithParam<std::tuple<Opening, bool>> {};
+
+TEST_P(OpensAFolder, WithoutFollowingALink) {
+    const auto& [c, by_components] = GetParam();
+    TempFolder base;
+    const std::string b = base.path() + "/";
+    fs::create_directories(b + "real/sub");
+    fs::create_directory_symlink(b + "real", b + "link");
+    fs::create_directory_symlink("sub", b + "real/sublink");
+    std::ofstream(b + "real/file") << "x";
+    open_folders_by_components(by_components);
+    errno = 0;
+    const int fd = open_folder_without_links(c.path(b));
+    const int err = errno;
+    open_folders_by_components(false);
+    if (c.error == 0) {
+        ASSERT_GE(fd, 0) << std::strerror(err);
+        struct stat opened {};
+        fstat(fd, &opened);
+        ::close(fd);
+        const struct stat wanted = stat_of(b + "real/sub");
+        EXPECT_EQ(opened.st_ino, wanted.st_ino);
+        EXPECT_EQ(opened.st_dev, wanted.st_dev);
+    } else {
+        if (fd >= 0) ::close(fd);
+        EXPECT_LT(fd, 0);
+        EXPECT_EQ(err, c.error) << std::strerror(err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpensAFolder,
+    ::testing::Combine(
+        ::testing::Values(
+            Opening{"the folder", [](const std::string& b) { return b + "real/sub"; }, 0},
+            Opening{"the folder with slashes doubled and dots",
+                    [](const std::string& b) { return b + "real//./sub/"; }, 0},
+            Opening{"a link as the last component",
+                    [](const std::string& b) { return b + "real/sublink"; }, ELOOP},
+            Opening{"a link on the way", [](const std::string& b) { return b + "link/sub"; },
+                    ELOOP},
+            Opening{"a file on the way", [](const std::string& b) { return b + "real/file/sub"; },
+                    ENOTDIR},
+            Opening{"a missing folder", [](const std::string& b) { return b + "real/none"; },
+                    ENOENT},
+            Opening{"a relative path", [](const std::string&) { return std::string("real/sub"); },
+                    EINVAL}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        std::string name = std::get<0>(info.param).name;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name + (std::get<1>(info.param) ? "_ByComponents" : "");
     });
 
 // --- What cannot be proven is told once, and the mark of it goes with
