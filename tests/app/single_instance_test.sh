@@ -9,6 +9,7 @@
 #   single_instance_test.sh PROGRAM [ROUNDS] [STARTS]
 set -u
 source "$(dirname "$0")/../support/own_network.sh"
+source "$(dirname "$0")/../support/socket_squatter.sh"
 program=$(realpath "$1") rounds=${2:-1} starts=${3:-8}
 for tool in Xvfb xdotool perl; do
   command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }
@@ -102,19 +103,7 @@ end_all
 # Another user takes every one of the user's socket names first; starts
 # with different environments still meet.
 if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-  setpriv --reuid=nobody --regid=nogroup --clear-groups perl -MSocket -e '
-    my @held;
-    for my $n (0 .. 15) {
-      socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die;
-      bind($s, pack_sockaddr_un("\0kronabel-$ARGV[0]-$n")) or die "bind $n: $!";
-      listen($s, 4) or die;
-      push @held, $s;
-    }
-    $| = 1;
-    print "ready\n";
-    sleep 600;' "$(id -u)" >"$work/squatted" &
-  squatter=$!
-  for _ in $(seq 300); do [[ -s $work/squatted ]] && break; sleep 0.1; done
+  squat_sockets "$(id -u)" "$work/squatted"
   "$program" & pids=($!)
   [[ $(wait_for Kronabel 1) == 1 ]]
   first=$?

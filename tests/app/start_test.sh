@@ -9,6 +9,7 @@
 #   start_test.sh PROGRAM
 set -u
 source "$(dirname "$0")/../support/own_network.sh"
+source "$(dirname "$0")/../support/socket_squatter.sh"
 program=$(realpath "$1")
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }
@@ -39,18 +40,7 @@ done
 [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 
-passed=0 failed=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    passed=$((passed + 1))
-    echo "ok   $1"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    echo "     expected: $2"
-    echo "     actual:   $3"
-  fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 # The titles of the windows the process $pid shows, waiting up to 90 s
 # for one titled "$1" (starts on two loaded cores are slow).
@@ -184,19 +174,7 @@ if [[ $(id -u) == 0 && ${KRONABEL_OWN_PLACES:-} == 1 ]] && command -v setpriv pe
       all_shut=no
     fi
   done
-  setpriv --reuid=nobody --regid=nogroup --clear-groups perl -MSocket -e '
-    my @held;
-    for my $n (0 .. 15) {
-      socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die;
-      bind($s, pack_sockaddr_un("\0kronabel-$ARGV[0]-$n")) or die "bind $n: $!";
-      listen($s, 4) or die;
-      push @held, $s;
-    }
-    $| = 1;
-    print "ready\n";
-    sleep 600;' 0 >"$work/squatted" &
-  squatter=$!
-  for _ in $(seq 300); do [[ -s $work/squatted ]] && break; sleep 0.1; done
+  squat_sockets 0 "$work/squatted"
   if [[ $all_shut == yes && -s $work/squatted ]]; then
     launch "$work/elsewhere" env -u XDG_CACHE_HOME XDG_RUNTIME_DIR="$work/shut/run" \
       HOME="$work/shut/home" TMPDIR="$work/shut/tmp" "$program"

@@ -26,7 +26,7 @@ work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home TMPDIR=$work/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME" "$TMPDIR"
 pid= xvfb= wm=
-passed=0 failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 display_cleanup() {
   [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
@@ -154,18 +154,6 @@ names() { (cd "$folder" && ls -v | tr '\n' ' ' | sed 's/ $//'); }
 
 # Every file still holds exactly one of the contents written at the start.
 contents() { (cd "$folder" && cat -- * | sort | sha256sum); }
-
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    passed=$((passed + 1))
-    echo "ok   $1"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    echo "     expected: $2"
-    echo "     actual:   $3"
-  fi
-}
 
 display_summary() {
   echo "$passed passed, $failed failed"
