@@ -6,6 +6,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -205,10 +206,18 @@ class LoopMount {
                          fill(r.mkfs) + " >/dev/null 2>&1")
                             .c_str()) != 0)
             return;
-        FILE* p = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
-        char line[256] = "";
-        if (p && fgets(line, sizeof line, p)) device_ = std::string(line, strcspn(line, "\n"));
-        if (p) pclose(p);
+        // Where no device manager makes the nodes (a container's /dev), a
+        // loop device the kernel adds has no node until one is made; tests
+        // running side by side can use up the nodes that exist.
+        for (int tries = 0; tries < 50 && device_.empty(); ++tries) {
+            device_ = first_line("losetup -f --show " + image + " 2>/dev/null");
+            if (!device_.empty()) break;
+            const std::string next = first_line("losetup -f 2>/dev/null");
+            unsigned number = 0;
+            if (std::sscanf(next.c_str(), "/dev/loop%u", &number) == 1)
+                mknod(next.c_str(), S_IFBLK | 0660, makedev(7, number));
+            usleep(20000);
+        }
         if (device_.empty()) return;
         mount_ = fill(r.mount);
         ok_ = std::system((mount_ + " >/dev/null 2>&1").c_str()) == 0;
@@ -248,6 +257,15 @@ class LoopMount {
     }
 
   private:
+    static std::string first_line(const std::string& command) {
+        FILE* p = popen(command.c_str(), "r");
+        char line[256] = "";
+        std::string read;
+        if (p && fgets(line, sizeof line, p)) read.assign(line, strcspn(line, "\n"));
+        if (p) pclose(p);
+        return read;
+    }
+
     TempFolder images_;
     TempFolder dir_;
     std::string device_;
