@@ -32,14 +32,7 @@ mkdir -p "$WINEPREFIX/dosdevices"
 ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
 ln -sfn / "$WINEPREFIX/dosdevices/z:"
 
-failed=0 passed=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok   $1"; passed=$((passed + 1))
-  else
-    echo "FAIL $1: expected '$2', got '$3'"; failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 # The ids of the shown windows titled exactly "$1".
 titled() {
   local id
