@@ -50,9 +50,10 @@ enum class ControlId {
     keta_5,
     keta_auto,    // 設定 > 桁数自動: one digit more than the last number needs
     satsuei_jun,  // 設定 > 撮影日時順に並べる: List1 in the order the photos were taken
-    how_to,       // ヘルプ > 簡易マニュアル: the quick manual window
-    howtouse,     // ヘルプ > 使い方: the help file
-    version,      // ヘルプ > バージョン情報: the about window
+    kanren,  // 設定 > 関連ファイルも同じ名前にする: a shot's other files renamed with it
+    how_to,    // ヘルプ > 簡易マニュアル: the quick manual window
+    howtouse,  // ヘルプ > 使い方: the help file
+    version,   // ヘルプ > バージョン情報: the about window
 };
 
 }  // namespace kronabel

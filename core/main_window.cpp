@@ -57,13 +57,14 @@ constexpr std::array<std::pair<C, Label S::*>, 5> kLabels = {{
     {C::Label5, &S::Label5},
     {C::Label8, &S::Label8},
 }};
-constexpr std::array<std::pair<C, MenuItem S::*>, 8> kMenuItems = {{
+constexpr std::array<std::pair<C, MenuItem S::*>, 9> kMenuItems = {{
     {C::keta_2, &S::keta_2},
     {C::keta_3, &S::keta_3},
     {C::keta_4, &S::keta_4},
     {C::keta_5, &S::keta_5},
     {C::keta_auto, &S::keta_auto},
     {C::satsuei_jun, &S::satsuei_jun},
+    {C::kanren, &S::kanren},
     {C::set_dat, &S::set_dat},
     {C::modosu, &S::modosu},
 }};

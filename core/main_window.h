@@ -69,6 +69,9 @@ class MainWindow {
     void keta_kotei_Click() {}
     // 設定 > 撮影日時順に並べる: turns the order by time taken on or off.
     void satsuei_jun_Click();
+    // 設定 > 関連ファイルも同じ名前にする: turns the renaming of each photo's
+    // companions (its shot's other files) with it on or off.
+    void kanren_Click() { set_checked(ControlId::kanren, !s_.kanren.checked); }
     void Text3_GotFocus();
     void Text4_GotFocus();
 

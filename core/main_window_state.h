@@ -53,6 +53,7 @@ struct MainWindowState {
     MenuItem keta_5;
     MenuItem keta_auto{true, true};
     MenuItem satsuei_jun;  // off until chosen; kept while the window is open
+    MenuItem kanren;       // off until chosen; kept while the window is open
     WindowGeometry window;
 
     ControlId focus = ControlId::Text2;

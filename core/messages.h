@@ -66,6 +66,7 @@ inline constexpr const char* kWidthAuto = "桁数自動設定";
 inline constexpr const char* kWidthLetters = "桁数３桁固定";
 inline constexpr const char* kToLowerCase = "小文字";
 inline constexpr const char* kPhotoOrderItem = "撮影日時順に並べる";
+inline constexpr const char* kCompanionsItem = "関連ファイルも同じ名前にする";
 inline constexpr const char* kToUpperCase = "大文字";
 inline constexpr const char* kListCountPrefix = "読込ファイル数　";
 inline constexpr const char* kSelectionCountPrefix = "選択ファイル数　";

@@ -68,7 +68,7 @@ void MainWindow::user_opens_folder_from_outside(const NativePath& folder) {
 void MainWindow::user_clicks(ControlId control) {
     if (running_ || closing_) return;
     using Handler = void (MainWindow::*)();
-    static constexpr std::array<std::pair<ControlId, Handler>, 17> kClicks = {{
+    static constexpr std::array<std::pair<ControlId, Handler>, 18> kClicks = {{
         {ControlId::modosu, &MainWindow::modosu_Click},
         {ControlId::maindisp, &MainWindow::maindisp_Click},
         {ControlId::Command1, &MainWindow::Command1_Click},
@@ -83,12 +83,13 @@ void MainWindow::user_clicks(ControlId control) {
         {ControlId::keta_5, &MainWindow::keta_5_Click},
         {ControlId::keta_auto, &MainWindow::keta_auto_Click},
         {ControlId::satsuei_jun, &MainWindow::satsuei_jun_Click},
+        {ControlId::kanren, &MainWindow::kanren_Click},
         {ControlId::how_to, &MainWindow::how_to_Click},
         {ControlId::version, &MainWindow::version_Click},
         {ControlId::howtouse, &MainWindow::howtouse_Click},
     }};
     // The settings' items cannot be reached while their menu is disabled.
-    const bool in_settings = control >= ControlId::keta_kotei && control <= ControlId::satsuei_jun;
+    const bool in_settings = control >= ControlId::keta_kotei && control <= ControlId::kanren;
     if (in_settings && !s_.set_dat.enabled) return;
     if (control == ControlId::modosu && !s_.modosu.enabled) return;
     for (const auto& [id, handler] : kClicks)

@@ -213,6 +213,8 @@ void MainForm::build_menus() {
     settings_menu_->addSeparator();
     add(settings_menu_, ControlId::satsuei_jun, text::kPhotoOrderItem)
         ->setObjectName(QStringLiteral("satsuei_jun"));
+    add(settings_menu_, ControlId::kanren, text::kCompanionsItem)
+        ->setObjectName(QStringLiteral("kanren"));
 
     QMenu* help_menu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     help_menu->setObjectName(QStringLiteral("help_menu"));

@@ -143,7 +143,8 @@ void MainForm::control_changed(ControlId id) {
         case ControlId::keta_4:
         case ControlId::keta_5:
         case ControlId::keta_auto:
-        case ControlId::satsuei_jun: {
+        case ControlId::satsuei_jun:
+        case ControlId::kanren: {
             // Only the checked item is checkable: an unchecked one shows no
             // mark at all, not an empty box.
             const bool checked = model_.menu_item(id).checked;

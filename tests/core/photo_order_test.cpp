@@ -240,26 +240,42 @@ TEST_F(PhotoOrderMenu, TurningItOnOrOffReordersList1AndKeepsTheChosenNames) {
     EXPECT_EQ(list(ControlId::List2), (Names{"A_2.JPG"}));
 }
 
-TEST_F(PhotoOrderMenu, IsKeptForOtherFoldersAndPatterns) {
+// The settings' check marks: 撮影日時順に並べる and 関連ファイルも同じ名前にする.
+constexpr ControlId kSettingsMarks[] = {ControlId::satsuei_jun, ControlId::kanren};
+
+TEST_F(PhotoOrderMenu, SettingsMarksAreOffAtFirstAndKeptForOtherFoldersAndPatterns) {
+    for (const ControlId item : kSettingsMarks) {
+        SCOPED_TRACE(static_cast<int>(item));
+        EXPECT_FALSE(model.menu_item(item).checked);
+        model.user_clicks(item);
+        model.user_opens_folder(NativePath("/home/user/sub"));
+        EXPECT_TRUE(model.menu_item(item).checked);
+        model.user_clicks(ControlId::Command1);  // 小文字
+        model.user_chooses_pattern(2);           // *.jpg
+        EXPECT_TRUE(model.menu_item(item).checked);
+        model.user_clicks(item);
+        EXPECT_FALSE(model.menu_item(item).checked);
+        model.user_clicks(ControlId::Command1);  // 大文字
+        model.user_opens_folder(NativePath("/home/user"));
+    }
     model.user_clicks(ControlId::satsuei_jun);
     model.user_opens_folder(NativePath("/home/user/sub"));
-    EXPECT_TRUE(model.state().satsuei_jun.checked);
     EXPECT_EQ(list(ControlId::List1), (Names{"y.JPG", "x.JPG"}));
-    model.user_clicks(ControlId::Command1);  // 小文字
-    model.user_chooses_pattern(2);           // *.jpg
-    EXPECT_TRUE(model.state().satsuei_jun.checked);
 }
 
-TEST_F(PhotoOrderMenu, CannotBeReachedWhileTheSettingsAreDisabled) {
-    model.user_chooses_option(ControlId::Option2);  // the letters disable 設定
-    ASSERT_FALSE(model.state().set_dat.enabled);
-    model.user_clicks(ControlId::satsuei_jun);
-    EXPECT_FALSE(model.state().satsuei_jun.checked);
-    model.user_chooses_option(ControlId::Option1);
-    model.user_clicks(ControlId::satsuei_jun);
-    EXPECT_TRUE(model.state().satsuei_jun.checked);
-    model.user_chooses_option(ControlId::Option2);
-    EXPECT_TRUE(model.state().satsuei_jun.checked);  // kept while out of reach
+TEST_F(PhotoOrderMenu, SettingsMarksCannotBeReachedWhileTheSettingsAreDisabled) {
+    for (const ControlId item : kSettingsMarks) {
+        SCOPED_TRACE(static_cast<int>(item));
+        model.user_chooses_option(ControlId::Option2);  // the letters disable 設定
+        ASSERT_FALSE(model.state().set_dat.enabled);
+        model.user_clicks(item);
+        EXPECT_FALSE(model.menu_item(item).checked);
+        model.user_chooses_option(ControlId::Option1);
+        model.user_clicks(item);
+        EXPECT_TRUE(model.menu_item(item).checked);
+        model.user_chooses_option(ControlId::Option2);
+        EXPECT_TRUE(model.menu_item(item).checked);  // kept while out of reach
+    }
 }
 
 }  // namespace
