@@ -177,12 +177,14 @@ TEST_F(LayoutTest, MenusInOrderWithTheirItems) {
                      app->form().findChild<QMenu*>(QStringLiteral("keta_kotei")),
                      app->form().findChild<QMenu*>(QStringLiteral("help_menu"))})
         for (QAction* a : m->actions()) items << a->text();
-    EXPECT_EQ(items,
-              (QStringList{QStringLiteral("桁数固定"), QStringLiteral("桁数自動"), QString(),
-                           QStringLiteral("撮影日時順に並べる"), QStringLiteral("２桁(01-99)"),
-                           QStringLiteral("３桁(001-999)"), QStringLiteral("４桁(0001-9999)"),
-                           QStringLiteral("５桁(00001-99999)"), QStringLiteral("簡易マニュアル"),
-                           QStringLiteral("使い方"), QStringLiteral("バージョン情報")}));
+    EXPECT_EQ(
+        items,
+        (QStringList{QStringLiteral("桁数固定"), QStringLiteral("桁数自動"), QString(),
+                     QStringLiteral("撮影日時順に並べる"),
+                     QStringLiteral("関連ファイルも同じ名前にする"), QStringLiteral("２桁(01-99)"),
+                     QStringLiteral("３桁(001-999)"), QStringLiteral("４桁(0001-9999)"),
+                     QStringLiteral("５桁(00001-99999)"), QStringLiteral("簡易マニュアル"),
+                     QStringLiteral("使い方"), QStringLiteral("バージョン情報")}));
     EXPECT_TRUE(app->form().menu_action(ControlId::keta_auto)->isChecked());
 }
 

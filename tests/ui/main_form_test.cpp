@@ -225,19 +225,12 @@ TEST_F(MainFormTest, ThePhotoOrderItemMarksItselfAndOrdersList1) {
     EXPECT_EQ(shown(ControlId::List1), (Names{"A.JPG", "B.JPG"}));
 }
 
-// 設定 › 関連ファイルも同じ名前にする: below the photo order, unchecked at
-// first, a mark while on.
-TEST_F(MainFormTest, TheCompanionsItemFollowsThePhotoOrderAndMarksItself) {
+// 設定 › 関連ファイルも同じ名前にする: unchecked at first, a mark while on.
+TEST_F(MainFormTest, TheCompanionsItemMarksItself) {
     open({});
     QAction* item = app->form().menu_action(ControlId::kanren);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text(), QStringLiteral("関連ファイルも同じ名前にする"));
-    auto* settings = app->form().findChild<QMenu*>(QStringLiteral("set_dat"));
-    ASSERT_TRUE(settings);
-    const auto actions = settings->actions();
-    const auto at = actions.indexOf(item);
-    ASSERT_GT(at, 0);
-    EXPECT_EQ(actions[at - 1], app->form().menu_action(ControlId::satsuei_jun));
     EXPECT_FALSE(item->isChecked());
     item->trigger();
     EXPECT_TRUE(item->isChecked());
