@@ -1,5 +1,8 @@
 #include "run_preview.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <unordered_map>
 
 #include "messages.h"
@@ -49,6 +52,24 @@ std::string RunDetails::row_text(std::size_t k) const {
     for (const MarkTexts& mark : kMarks)
         if (mark.stop == r.stop) line += first_stop_ == k ? mark.first : mark.later;
     return line;
+}
+
+std::vector<std::size_t> RunDetails::longest_rows(std::size_t count) const {
+    // A mark adds about this many bytes to its line.
+    constexpr std::size_t kMarkBytes = 90;
+    std::vector<std::pair<std::size_t, std::size_t>> lengths;
+    lengths.reserve(rows_.size());
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        const DetailRow& r = rows_[k];
+        lengths.emplace_back(
+            r.old_name.size() + r.new_name.size() + (r.stop == Stop::None ? 0 : kMarkBytes), k);
+    }
+    const std::size_t n = std::min(count, lengths.size());
+    std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n),
+                      lengths.end(), std::greater<>());
+    std::vector<std::size_t> longest(n);
+    for (std::size_t i = 0; i < n; ++i) longest[i] = lengths[i].second;
+    return longest;
 }
 
 std::string RunDetails::summary() const {

@@ -48,6 +48,10 @@ class RunDetails {
     std::string summary() const;
     // The summary, then every row, one a line.
     std::string text() const;
+    // The rows whose lines have the most characters, at most `count`, the
+    // longest first: a window measures these to find its widest line, as
+    // characters differ in width.
+    std::vector<std::size_t> longest_rows(std::size_t count) const;
 
   private:
     std::vector<DetailRow> rows_;

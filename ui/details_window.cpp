@@ -27,19 +27,9 @@ constexpr double kScreenShare = 0.7;
 }  // namespace
 
 DetailsModel::DetailsModel(std::shared_ptr<const RunDetails> details, QObject* parent)
-    : QAbstractListModel(parent), details_(std::move(details)) {
-    std::vector<std::pair<std::size_t, std::size_t>> lengths;
-    lengths.reserve(details_->size());
-    for (std::size_t k = 0; k < details_->size(); ++k) {
-        const DetailRow& r = details_->row(k);
-        lengths.emplace_back(
-            r.old_name.size() + r.new_name.size() + (r.stop == Stop::None ? 0 : 90), k);
-    }
-    const std::size_t n = std::min(kMeasured, lengths.size());
-    std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n),
-                      lengths.end(), std::greater<>());
-    for (std::size_t i = 0; i < n; ++i) longest_.push_back(lengths[i].second);
-}
+    : QAbstractListModel(parent),
+      details_(std::move(details)),
+      longest_(details_->longest_rows(kMeasured)) {}
 
 int DetailsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(details_->size());

@@ -144,21 +144,11 @@ class DetailsDialog {
     }
 
     int widest_row() const {
-        std::vector<std::pair<std::size_t, std::size_t>> lengths;
-        lengths.reserve(details_->size());
-        for (std::size_t k = 0; k < details_->size(); ++k) {
-            const DetailRow& r = details_->row(k);
-            lengths.emplace_back(
-                r.old_name.size() + r.new_name.size() + (r.stop == Stop::None ? 0 : 90), k);
-        }
-        const std::size_t n = std::min(kMeasured, lengths.size());
-        std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n),
-                          lengths.end(), std::greater<>());
         const HDC dc = GetDC(rows_);
         const HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
         int widest = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::wstring text = wide(details_->row_text(lengths[i].second));
+        for (const std::size_t k : details_->longest_rows(kMeasured)) {
+            const std::wstring text = wide(details_->row_text(k));
             SIZE size{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             widest = std::max(widest, static_cast<int>(size.cx));

@@ -182,6 +182,18 @@ TEST(Details, CountTheStopsAndFindTheFirst) {
     EXPECT_EQ(four.row(3).stop, Stop::Refused);
 }
 
+// The rows a window measures for its widest line: the most characters
+// first, a mark counted in, never more rows than asked for or there are.
+TEST(Details, LongestRowsAreTheLinesWithTheMostCharacters) {
+    const RunDetails details({{"a.txt", "n1.txt"},
+                              {"a-much-longer-name.txt", "n2.txt"},
+                              {"b.txt", "n3.txt", Stop::FileTaken},
+                              {"medium-name.txt", "n4.txt"}});
+    EXPECT_EQ(details.longest_rows(2), (std::vector<std::size_t>{2, 1}));
+    EXPECT_EQ(details.longest_rows(9), (std::vector<std::size_t>{2, 1, 3, 0}));
+    EXPECT_TRUE(RunDetails().longest_rows(4).empty());
+}
+
 // Names as a case-insensitive file system compares them.
 struct Fold {
     std::string name, folded;
