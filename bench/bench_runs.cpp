@@ -22,15 +22,22 @@ using namespace kronabel::bench;
 
 namespace {
 
-void bench_run(const char* name, const std::string& folder, int count, bool letters) {
+// The run against the bare renameat2 loop, and where `name` is given one
+// more time against that loop with each file's identity asked first.
+void bench_run(const char* name, const char* with_identity, const std::string& folder, int count,
+               bool letters) {
     RunSession<PosixFileSystem, PosixDrives> session;
+    const auto prepare = [&] {
+        fill_images_at(folder, count);
+        session.prepare({"/", "/"}, folder, letters);
+    };
     compare(
         name, 5, [&] { fill_images_at(folder, count); }, [&] { bare_renames_at(folder, count); },
-        [&] {
-            fill_images_at(folder, count);
-            session.prepare({"/", "/"}, folder, letters);
-        },
-        [&] { session.start(); }, 1.05);
+        prepare, [&] { session.start(); }, 1.05);
+    if (with_identity)
+        compare(
+            with_identity, 5, [&] { fill_images_at(folder, count); },
+            [&] { identity_renames_at(folder, count); }, prepare, [&] { session.start(); });
 }
 
 // The names of the folder in natural order.
@@ -85,14 +92,16 @@ int main() {
         // The figures of the run against the loop on the folder the
         // system gives for temporary files.
         Folder folder;
-        bench_run("numeric_run_vs_renameat2", folder.path(), 32767, false);
-        bench_run("alphabetic_run_vs_renameat2", folder.path(), 17500, true);
+        bench_run("numeric_run_vs_renameat2", nullptr, folder.path(), 32767, false);
+        bench_run("alphabetic_run_vs_renameat2", nullptr, folder.path(), 17500, true);
     }
     if (const Volume ext4("ext4", 40000); ext4.ok()) {
         const std::string folder = ext4.path() + "/files";
         mkdir(folder.c_str(), 0700);
-        bench_run("numeric_run_ext4_vs_renameat2", folder, 32767, false);
-        bench_run("alphabetic_run_ext4_vs_renameat2", folder, 17500, true);
+        bench_run("numeric_run_ext4_vs_renameat2", "numeric_run_ext4_vs_fstatat_renameat2", folder,
+                  32767, false);
+        bench_run("alphabetic_run_ext4_vs_renameat2", "alphabetic_run_ext4_vs_fstatat_renameat2",
+                  folder, 17500, true);
     } else {
         std::fprintf(stderr, "no ext4 volume (needs root and mkfs.ext4): left out\n");
     }

@@ -79,12 +79,16 @@ inline std::size_t floor_listing(const std::string& folder) {
     return files;
 }
 
-// The baseline of a run: a bare renameat2 loop over the files that
-// `fill_images` made.
+// `count` photos "IMG_000000.JPG"... in `folder`, made afresh: the folder
+// itself is made again, so that every round of a run or of its baseline
+// starts from one and the same folder (a folder's entries are searched
+// slower or faster by what it held before).
 inline void fill_images_at(const std::string& folder, int count) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
         std::filesystem::remove(e.path(), ec);
+    rmdir(folder.c_str());
+    mkdir(folder.c_str(), 0700);
     Folder::fill_at(folder, count, [](int i) { return numbered("IMG_", i, ".JPG"); });
 }
 
@@ -92,11 +96,27 @@ inline void fill_images(const Folder& folder, int count) {
     fill_images_at(folder.path(), count);
 }
 
+// The baseline of a run: a bare renameat2 loop over the files that
+// `fill_images` made.
 inline void bare_renames_at(const std::string& folder, int count) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     for (int i = 0; i < count; ++i)
         renameat2(fd, numbered("IMG_", i, ".JPG").c_str(), fd,
                   numbered("photo", i + 1, ".JPG").c_str(), RENAME_NOREPLACE);
+    close(fd);
+}
+
+// The same loop with the least a run that renames a file only while it
+// is the file listed must add: one fstatat of each file before its rename.
+inline void identity_renames_at(const std::string& folder, int count) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < count; ++i) {
+        const std::string from = numbered("IMG_", i, ".JPG");
+        struct stat st {};
+        if (fstatat(fd, from.c_str(), &st, 0) == 0)
+            renameat2(fd, from.c_str(), fd, numbered("photo", i + 1, ".JPG").c_str(),
+                      RENAME_NOREPLACE);
+    }
     close(fd);
 }
 

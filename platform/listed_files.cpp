@@ -33,6 +33,13 @@ void ListedFiles::add(std::string_view name, const FileIdentity& identity) {
     identities_.push_back(identity);
 }
 
+const FileIdentity* ListedFiles::find(std::string_view name, std::size_t& next) const {
+    if (next < size() && this->name(next) == name) return &identities_[next++];
+    const FileIdentity* found = find(name);
+    if (found) next = static_cast<std::size_t>(found - identities_.data()) + 1;
+    return found;
+}
+
 const FileIdentity* ListedFiles::find(std::string_view name) const {
     // The natural order is total (ties fall back to the bytes), so the
     // first name not before `name` is `name` itself when it was listed.

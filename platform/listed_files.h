@@ -33,6 +33,10 @@ class ListedFiles {
     const FileIdentity& identity(std::size_t i) const { return identities_[i]; }
     // The identity `name` had when it was listed; null when it was not.
     const FileIdentity* find(std::string_view name) const;
+    // The same, where `next` is the position after the name found last: a
+    // run asks for the names in their order, so that position is looked at
+    // before any search. `next` is left after the name found.
+    const FileIdentity* find(std::string_view name, std::size_t& next) const;
 
   private:
     std::string bytes_;

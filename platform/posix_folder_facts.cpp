@@ -25,15 +25,29 @@ std::string other_case(const std::string& name) {
     return out;
 }
 
+// Whether `name` is one of the entries.
+bool listed(const std::vector<FolderFacts::Entry>& entries, const std::string& name) {
+    for (const auto& e : entries)
+        if (e.name.native() == name) return true;
+    return false;
+}
+
 // Whether the folder takes a listed name in the other case for the same
 // name: a lookup of that spelling finds a file although no entry has it.
+// The first name with letters most often settles it, so the entries are
+// searched one by one, and a table of them is made only when a few names
+// have been listed in both spellings.
 bool takes_any_case(int dir_fd, const std::vector<FolderFacts::Entry>& entries) {
+    constexpr int kSearches = 8;
+    int searched = 0;
     std::unordered_set<std::string> names;
-    names.reserve(entries.size());
-    for (const auto& e : entries) names.insert(e.name.native());
     for (const auto& e : entries) {
         const std::string other = other_case(e.name.native());
-        if (names.count(other)) continue;  // no letters, or both spellings listed
+        if (other == e.name.native()) continue;  // no letters
+        if (++searched == kSearches)
+            for (const auto& n : entries) names.insert(n.name.native());
+        if (searched < kSearches ? listed(entries, other) : names.count(other) > 0)
+            continue;  // both spellings listed
         struct stat st {};
         return fstatat(dir_fd, other.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }

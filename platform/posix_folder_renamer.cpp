@@ -208,7 +208,9 @@ int PosixFolderRenamer::hold(const char* name) {
         unlinkat(dir_fd_, name, 0);
         return err;
     }
-    placeholder_ = identity_of(name);
+    // Its number tells it from a file put in its place only where the file
+    // system keeps numbers; elsewhere the mark alone tells.
+    placeholder_ = inodes_kept_ ? identity_of(name) : FileIdentity{};
     return 0;
 }
 
@@ -274,10 +276,8 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
     // refused here, before it is asked (some FAT drivers lose the file on
     // a rename to such a name).
     if (fat_refuses(to)) return EINVAL;
-    if (!in_case_only_) {
-        struct stat st {};
-        if (fstatat(dir_fd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-    }
+    // A name taken already is refused by the placeholder's exclusive
+    // creation (EEXIST), without a question of its own.
     int err = hold(to);
     // Refused for a name it allows: there is no room for one more entry.
     if (err == EPERM) err = ENOSPC;
@@ -316,7 +316,6 @@ int PosixFolderRenamer::move_case_only(const char* from, const char* to) {
             current_ = planned(from, to);
         }
     }
-    in_case_only_ = true;
     const std::string temp = plans_[current_->plan].temporary_name(current_->index);
     int err = move(from, temp.c_str());
     if (err == 0) {
@@ -326,7 +325,6 @@ int PosixFolderRenamer::move_case_only(const char* from, const char* to) {
             if (aside != 0 && aside != EEXIST) journal_.keep();
         }
     }
-    in_case_only_ = false;
     return err;
 }
 
@@ -367,7 +365,7 @@ int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
     if (!S_ISREG(st.st_mode)) return kErrorFileNotFound;
     const FileIdentity file = FileIdentity::of(st);
     if (expected_) {
-        const FileIdentity* listed = expected_->find(from.native());
+        const FileIdentity* listed = expected_->find(from.native(), expected_next_);
         if (!listed || !(*listed == file)) return kErrorFileNotFound;
     }
     if (from.native() == to.native()) return 0;

@@ -105,11 +105,11 @@ class PosixFolderRenamer final : public FolderRenamer {
     std::string folder_;
     RenameJournal journal_;
     std::shared_ptr<const ListedFiles> expected_;
+    std::size_t expected_next_ = 0;  // where the next name is looked for first
     std::shared_ptr<RenamedFiles> renamed_;
     std::vector<RunPlan> plans_;  // their renames left out once written
     PlannedRenames planned_;
     const Planned* current_ = nullptr;  // the rename being made
-    bool in_case_only_ = false;         // moves are stages of a case-only rename
     FileIdentity placeholder_;          // the placeholder being held
     bool inodes_kept_ = false;          // inode numbers tell files apart here
     NativePath aside_;

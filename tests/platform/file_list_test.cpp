@@ -138,6 +138,31 @@ TEST(ListedFiles, FindsEachNameItListsAndNoOther) {
     EXPECT_EQ(again.find("b")->inode, static_cast<std::uint64_t>(7));
 }
 
+TEST(ListedFiles, FindsNamesAskedInAnyOrderFromThePlaceAfterTheLastFound) {
+    std::vector<std::pair<std::string, FileIdentity>> files;
+    for (const char* name : {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG", "IMG_10.JPG", "IMG_11.JPG"})
+        files.push_back({name, FileIdentity{1, files.size() + 1, 0, 0, 0}});
+    const ListedFiles listed = ListedFiles::sorted(files);
+    // Each question, the inode it finds (0: none), and where the next
+    // one is looked for first.
+    struct Ask {
+        const char* name;
+        std::uint64_t inode;
+        std::size_t next;
+    };
+    const Ask asks[] = {
+        {"IMG_1.JPG", 1, 1}, {"IMG_2.JPG", 2, 2},  {"IMG_10.JPG", 4, 4}, {"IMG_3.JPG", 3, 3},
+        {"IMG_4.JPG", 0, 3}, {"IMG_10.JPG", 4, 4}, {"IMG_11.JPG", 5, 5}, {"IMG_12.JPG", 0, 5},
+        {"IMG_1.JPG", 1, 1}, {"IMG_2.JPG", 2, 2},  {"img_3.jpg", 0, 2},  {"IMG_3.JPG", 3, 3},
+    };
+    std::size_t next = 0;
+    for (const Ask& ask : asks) {
+        const FileIdentity* found = listed.find(ask.name, next);
+        EXPECT_EQ(found ? found->inode : 0, ask.inode) << ask.name;
+        EXPECT_EQ(next, ask.next) << ask.name;
+    }
+}
+
 TEST(FolderList, VisibleSubfoldersInNaturalOrder) {
     TempFolder dir;
     for (const auto* d : {"b10", "b9", ".git", "A"}) std::filesystem::create_directory(dir / d);

@@ -92,11 +92,15 @@ TEST_P(DetailsOnVolume, MarksStopWhereTheRunStops) {
     EXPECT_EQ(facts.case_insensitive, GetParam().any_case);
     EXPECT_TRUE(facts.writable);
     // The case rule is told by any name with a letter, whatever letters it
-    // has; a folder whose names have none is taken as exact.
+    // has; a folder whose names have none is taken as exact, and so is one
+    // that lists every name in both spellings (where it can hold both).
     for (const auto& [names, any_case] :
          {std::pair<std::vector<const char*>, bool>{{"a", "1"}, GetParam().any_case},
           {{"z", "2"}, GetParam().any_case},
-          {{"1", "2.3"}, false}}) {
+          {{"1", "2.3"}, false},
+          {{"a1", "A1", "b1", "B1", "c1", "C1", "d1", "D1", "e1", "E1", "f1", "F1", "g1", "G1",
+            "h1", "H1", "i1", "I1", "1"},
+           GetParam().any_case}}) {
         const std::string sub = dir + "/sub" + names[0];
         std::filesystem::create_directory(sub);
         for (const char* name : names) write(sub + "/" + name, name);
