@@ -453,12 +453,23 @@ TEST(DriveList, AsksForTheDrivesEachTimeItOpens) {
     app.show();
     auto* box = qobject_cast<QComboBox*>(app.form().control(ControlId::Drive1));
     EXPECT_EQ(box->count(), 2);
+    // A label that only repeats the mount point is not shown again.
+    EXPECT_EQ(box->itemText(0), QStringLiteral("/"));
     fake.drives.push_back({"/media/new", "NEW"});
+    fake.drives.push_back({"/media/bare", ""});
     box->showPopup();
-    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->count(), 4);
     EXPECT_EQ(box->itemText(2), QStringLiteral("/media/new  [NEW]"));
+    EXPECT_EQ(box->itemText(3), QStringLiteral("/media/bare"));
     EXPECT_EQ(box->currentIndex(), 0);  // still the drive chosen
     box->hidePopup();
+    // Each entry chosen changes to its drive, the first one too.
+    fake.changes.clear();
+    for (const int index : {1, 0}) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    EXPECT_EQ(fake.changes, (std::vector<std::string>{"/media/card", "/"}));
 }
 
 }  // namespace
@@ -467,10 +478,12 @@ TEST(DriveList, AsksForTheDrivesEachTimeItOpens) {
 namespace kronabel::testing {
 namespace {
 
-// Drops as a file manager makes them: a list of local file URLs.
-void drop_on(QWidget* target, const std::string& path) {
+// Drops as a file manager makes them: a list of file URLs, the local
+// `path` after `before`.
+void drop_on(QWidget* target, const std::string& path, QList<QUrl> before = {}) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    before << QUrl::fromLocalFile(QString::fromStdString(path));
+    data.setUrls(before);
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &enter);
@@ -491,8 +504,9 @@ TEST_F(MainFormTest, ADroppedFolderOrFileOpensItsFolder) {
     EXPECT_EQ(widget<QLabel>(ControlId::Label3)->text(), QString::fromStdString(dir / "scans"));
     EXPECT_EQ(widget<QLineEdit>(ControlId::Text2)->text(), QString());
     EXPECT_TRUE(dialogs.shown.empty());
-    // A file stands for its folder.
-    drop_on(list(ControlId::List2)->viewport(), dir / "a.txt");
+    // A file stands for its folder; what is not a local file is passed by.
+    drop_on(list(ControlId::List2)->viewport(), dir / "a.txt",
+            {QUrl(QStringLiteral("https://example.com/photos/"))});
     EXPECT_EQ(shown(ControlId::List1), Names{"a.txt"});
     // A folder that cannot be opened lists as empty, as choosing it would.
     drop_on(&app->form(), dir / "gone/");
