@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -95,6 +96,53 @@ TEST(DetailsWindowTest, ServesEveryPairWithTheFirstStopChosenAndCentred) {
     EXPECT_TRUE(row_visible(rows, kPairs - 1));
 }
 
+// Each row is as wide as its whole text, the first and the stopping ones
+// too, however many rows have longer names; the window for short rows is
+// a third of the screen wide; shown again, it keeps the row the user is on.
+TEST(DetailsWindowTest, EveryRowIsReadToItsEnd) {
+    std::vector<NativePath> selection;
+    FolderFacts facts;
+    selection.emplace_back(std::string(60, 'L') + ".JPG");
+    for (int i = 1; i < 100; ++i)
+        selection.emplace_back("DSC_" + std::to_string(100000 + i) + "_abcdefghij.JPG");
+    selection[50] = NativePath("a.JPG");
+    selection[60] = NativePath("b.JPG");
+    for (const auto& name : selection) facts.entries.push_back({name.native(), false});
+    for (const int taken : {50, 60})
+        facts.entries.push_back({"n" + std::to_string(taken) + ".JPG", false});
+    DetailsWindow window(
+        nullptr,
+        std::make_shared<const RunDetails>(run_details(
+            selection, facts, [](std::size_t k) { return "n" + std::to_string(k) + ".JPG"; },
+            [](const NativePath&) { return false; })));
+    window.show();
+    QCoreApplication::processEvents();
+    QListView* rows = window.rows();
+    QAbstractItemModel* model = rows->model();
+    EXPECT_EQ(model->index(60, 0).data().toString(),
+              QStringLiteral("b.JPG → n60.JPG　（同じ名前のファイルがあります）"));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const QString text = index.data().toString();
+        EXPECT_GE(rows->visualRect(index).width(), rows->fontMetrics().horizontalAdvance(text))
+            << row;
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), text);
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), text);
+        EXPECT_EQ(index.data(Qt::ForegroundRole).value<QColor>(),
+                  row == 50 || row == 60 ? QColor(0xC0, 0, 0) : QColor());
+    }
+    EXPECT_FALSE(model->data(QModelIndex(), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model->index(0, 0).data(Qt::EditRole).isValid());
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+    EXPECT_EQ(rows->currentIndex().row(), 50);
+    // The user moves on; the window hidden and shown again stays there.
+    rows->setCurrentIndex(model->index(70, 0));
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->currentIndex().row(), 70);
+}
+
 TEST(DetailsWindowTest, WithoutAStopTheFirstRowIsChosen) {
     auto details = std::make_shared<const RunDetails>(run_details(
         {"a.JPG", "b.JPG"}, {}, [](std::size_t k) { return "n" + std::to_string(k) + ".JPG"; },
@@ -105,6 +153,21 @@ TEST(DetailsWindowTest, WithoutAStopTheFirstRowIsChosen) {
     EXPECT_EQ(window.rows()->currentIndex().row(), 0);
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("details_summary"))->text(),
               QStringLiteral("2 個の名前を変えます。どの名前でも止まりません。"));
+    // Short rows: a third of the screen wide. A modal window, closed by
+    // its own button, which says 閉じる and shows no icon.
+    EXPECT_EQ(window.width(), QGuiApplication::primaryScreen()->availableGeometry().width() / 3);
+    EXPECT_TRUE(window.isModal());
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("details_summary"));
+    EXPECT_EQ(summary->buddy(), window.rows());
+    EXPECT_TRUE(summary->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QPushButton* close = nullptr;
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("閉じる")) close = button;
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->icon().isNull());
+    close->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
 }  // namespace

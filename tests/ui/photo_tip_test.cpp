@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 #include "platform/exiv2_photo_reader.h"
 #include "support/test_photos.h"
@@ -131,7 +132,9 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerTurnedAndBesideTheList) {
     point_at(ControlId::List1, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("A.JPG"); }, 10000));
     EXPECT_EQ(tip_window()->property("photo_orientation").toInt(), 6);
-    const QPixmap picture = tip_window()->findChild<QLabel*>()->pixmap();
+    EXPECT_EQ(tip_window()->property("photo_source").toString(), QStringLiteral("decode"));
+    const QPixmap picture =
+        tip_window()->findChild<QLabel*>(QStringLiteral("photo_picture"))->pixmap();
     EXPECT_EQ(coloured_side(picture.toImage()), "top");
     // Beside List1, level with the row.
     const QRect list_rect(list(ControlId::List1)->mapToGlobal(QPoint(0, 0)),
@@ -186,6 +189,127 @@ TEST_F(PhotoTipTest, APhotoForARowLeftBehindNeverShows) {
     EXPECT_TRUE(shown_for("B.JPG"));
     ASSERT_FALSE(shows.empty());
     EXPECT_EQ(shows.back(), "B.JPG");
+}
+
+// Where the screen has no room beside the window (the offscreen screen is
+// 800 pixels wide), each list's tip stands beside that list, level with
+// the row, at the same small distance from either list, within the
+// screen, in a dark frame of even width with its caption centred below;
+// it takes neither the focus nor the clicks.
+TEST_F(PhotoTipTest, StandsBesideEitherListLevelWithTheRowInAnEvenFrame) {
+    ASSERT_TRUE(
+        make_photo(dir / "A.JPG",
+                   TestPhoto{.width = 640, .height = 480, .colour = "white", .orientation = 6}));
+    ASSERT_TRUE(make_photo(dir / "B.JPG", TestPhoto{.width = 640, .height = 480}));
+    app->model().user_chooses_item(ControlId::List1, 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown(ControlId::List2), Names{"B.JPG"});
+    const QRect screen = app->form().screen()->availableGeometry();
+    struct Seen {
+        QRect tip, list;
+        int row_top;
+    };
+    const auto seen_for = [&](ControlId id, int row, const std::string& name) -> Seen {
+        QListView* view = list(id);
+        point_at(id, row);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown_for(name); }, 10000)) << name;
+        return {tip_window()->frameGeometry(), QRect(view->mapToGlobal(QPoint(0, 0)), view->size()),
+                view->viewport()
+                    ->mapToGlobal(view->visualRect(view->model()->index(row, 0)).topLeft())
+                    .y()};
+    };
+    QWidget* focused = QApplication::focusWidget();
+    const Seen left = seen_for(ControlId::List1, 0, "A.JPG");
+    ASSERT_LT(screen.width(), app->form().frameGeometry().width() + 2 * (left.tip.width() + 4));
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_TRUE(tip_window()->windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(tip_window()->testAttribute(Qt::WA_ShowWithoutActivating));
+    // The frame: the picture and its caption inside an even margin.
+    auto* picture = tip_window()->findChild<QLabel*>(QStringLiteral("photo_picture"));
+    QLabel* caption = nullptr;
+    for (auto* label : tip_window()->findChildren<QLabel*>())
+        if (label != picture) caption = label;
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QStringLiteral("480 × 640"));
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(picture->alignment(), Qt::AlignCenter);
+    const QRect inside = tip_window()->rect();
+    const int margin = picture->geometry().left();
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(picture->geometry().top(), margin);
+    EXPECT_EQ(inside.right() - picture->geometry().right(), margin);
+    EXPECT_EQ(inside.right() - caption->geometry().right(), margin);
+    EXPECT_EQ(caption->geometry().left(), margin);
+    EXPECT_EQ(inside.bottom() - caption->geometry().bottom(), margin);
+    EXPECT_GT(caption->geometry().top(), picture->geometry().bottom());
+    EXPECT_GE(picture->height(), picture->pixmap().height());
+    const QImage frame = tip_window()->grab().toImage();
+    EXPECT_EQ(frame.pixelColor(1, 1), QColor(0x20, 0x20, 0x20));
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    const Seen right = seen_for(ControlId::List2, 0, "B.JPG");
+    for (const Seen& s : {left, right}) {
+        EXPECT_FALSE(s.tip.intersects(s.list));
+        EXPECT_EQ(s.tip.top(), s.row_top);
+        EXPECT_TRUE(screen.contains(s.tip));
+    }
+    const int left_gap = left.tip.left() - left.list.right() - 1;
+    const int right_gap = right.list.left() - right.tip.right() - 1;
+    EXPECT_GT(left_gap, 0);
+    EXPECT_LT(left_gap, 10);
+    EXPECT_EQ(left_gap, right_gap);
+    EXPECT_EQ(shows, (Names{"A.JPG", "B.JPG"}));
+}
+
+// A key pressed, a button pressed, the focus leaving or the window
+// hidden: the tip goes.
+TEST_F(PhotoTipTest, GoesOnAKeyAPressTheFocusLeavingOrTheListHidden) {
+    QListView* view = list(ControlId::List1);
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"key", [&] { QTest::keyClick(view, Qt::Key_Shift); }},
+        {"press",
+         [&] {
+             QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                               row_centre(ControlId::List1, 1));
+         }},
+        {"double click",
+         [&] {
+             QMouseEvent press(
+                 QEvent::MouseButtonDblClick, QPointF(row_centre(ControlId::List1, 1)),
+                 view->viewport()->mapToGlobal(QPointF(row_centre(ControlId::List1, 1))),
+                 Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(view->viewport(), &press);
+         }},
+        {"focus out",
+         [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+             QCoreApplication::sendEvent(view, &out);
+         }},
+        {"hidden",
+         [&] {
+             QEvent hide(QEvent::Hide);
+             QCoreApplication::sendEvent(view, &hide);
+         }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        QTest::mouseMove(view->viewport(), QPoint(1, view->viewport()->height() - 2));
+        point_at(ControlId::List1, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("B.JPG"); }, 10000));
+        end();
+        EXPECT_FALSE(tip_window()->isVisible());
+    }
+}
+
+// The cursor of a list without the focus shows no tip.
+TEST_F(PhotoTipTest, ACurrentRowWithoutTheFocusShowsNothing) {
+    QListView* view = list(ControlId::List1);
+    ASSERT_FALSE(view->hasFocus());
+    view->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+                                            QItemSelectionModel::NoUpdate);
+    QTest::qWait(800);
+    EXPECT_TRUE(shows.empty());
 }
 
 TEST_F(PhotoTipTest, FollowsTheKeyboardCursor) {
