@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,6 +171,12 @@ class MainWindowTest : public ::testing::Test {
             if (ctrl) name.erase(0, 1);
             const auto it = std::find_if(kKeys.begin(), kKeys.end(),
                                          [&](const auto& k) { return k.first == name; });
+            if (name == "Refocus") {  // the focus away and back
+                SetFocus(at(C::Text2));
+                SetFocus(to);
+                pump();
+                continue;
+            }
             if (it == kKeys.end()) {
                 type(to, wide(name));
                 continue;
@@ -253,6 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TheSameLetterAgainComesRound", {"b", "b", "b", "Space"}, {"Beta.TXT"}},
         KeyCase{"LettersMakeOneBeginning", {"b", "r", "Space"}, {"bravo.TXT"}},
         KeyCase{"ABeginningNoNameHasLeavesTheCursor", {"^Down", "q", "Space"}, {"Beta.TXT"}},
+        KeyCase{"TheCursorStaysWhereItWasWhenTheFocusComesBack",
+                {"^Down", "^Down", "Refocus", "Space"},
+                {"bravo.TXT"}},
         KeyCase{
             "ANewBeginningStartsAfterTheCursor", {"^Down", "^Down", "b", "Space"}, {"Beta.TXT"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -676,6 +686,358 @@ TEST_F(FileLists, CloseEndsTheWindow) {
     EXPECT_FALSE(IsWindow(main_));
     MSG m;
     EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// A list longer than it shows: the page keys move by what is in view less
+// one, and the list scrolls to keep the cursor in view.
+class LongList : public MainWindowTest {
+  protected:
+    static Names forty() {
+        Names out;
+        for (int k = 1; k <= 40; ++k)
+            out.push_back("n" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".TXT");
+        return out;
+    }
+    LongList() : MainWindowTest(forty()) {}
+    int top() const { return static_cast<int>(SendMessageW(at(C::List1), LB_GETTOPINDEX, 0, 0)); }
+    int visible() const {
+        RECT r{};
+        GetClientRect(at(C::List1), &r);
+        return static_cast<int>(r.bottom / SendMessageW(at(C::List1), LB_GETITEMHEIGHT, 0, 0));
+    }
+    // The name the cursor is on, found by choosing it (and putting it back
+    // where it was, at the end of the list).
+    std::string at_cursor() {
+        keys(at(C::List1), {"Space"});
+        const Names chosen = rows(C::List2);
+        return chosen.empty() ? "" : chosen.back();
+    }
+};
+
+TEST_F(LongList, PageKeysMoveByAPageAndTheListScrollsToTheCursor) {
+    HWND list = at(C::List1);
+    SetFocus(list);
+    pump();
+    const int shown = visible(), page = shown - 1;
+    ASSERT_GT(page, 3);
+    ASSERT_LT(shown, 20);
+    keys(list, {"PgDn"});
+    EXPECT_EQ(top(), 0);
+    keys(list, {"PgDn"});
+    // The cursor two pages down, on the list's last row in view.
+    EXPECT_EQ(top(), 2 * page - shown + 1);
+    EXPECT_EQ(at_cursor(), forty()[static_cast<std::size_t>(2 * page)]);
+    // One name fewer now; the cursor on the row that took its place.
+    keys(list, {"PgUp"});
+    EXPECT_EQ(at_cursor(), forty()[static_cast<std::size_t>(page)]);
+    keys(list, {"End"});
+    EXPECT_EQ(top(), 38 - shown);
+    keys(list, {"Home"});
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(at_cursor(), "n01.TXT");
+    // Typed: the cursor's row comes into view at the bottom.
+    keys(list, {"n", "3", "5"});
+    const Names left = rows(C::List1);
+    const auto row = std::find(left.begin(), left.end(), "n35.TXT") - left.begin();
+    EXPECT_EQ(top(), row - shown + 1);
+    EXPECT_EQ(at_cursor(), "n35.TXT");
+}
+
+// A name the list cuts short shows whole in a tip over its row while the
+// pointer is on it; a name that fits shows none.
+class LongNames : public MainWindowTest {
+  protected:
+    LongNames() : MainWindowTest({long_name(), "short.TXT"}) {}
+    static std::string long_name() { return std::string(60, 'L') + ".TXT"; }
+    // The list's tip window while it shows.
+    static HWND tip() {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM out) -> BOOL {
+                wchar_t kind[64] = {};
+                GetClassNameW(w, kind, 64);
+                if (std::wstring(kind) == TOOLTIPS_CLASSW && IsWindowVisible(w)) {
+                    *reinterpret_cast<HWND*>(out) = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    void hover(int row) {
+        RECT r{};
+        SendMessageW(at(C::List1), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+        SendMessageW(at(C::List1), WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 5, r.top + 2));
+        pump();
+    }
+};
+
+TEST_F(LongNames, ACutNameShowsWholeInATip) {
+    ASSERT_EQ(rows(C::List1), (Names{long_name(), "short.TXT"}));
+    EXPECT_EQ(tip(), nullptr);
+    hover(0);
+    HWND shown = tip();
+    ASSERT_NE(shown, nullptr);
+    wchar_t text[256] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = at(C::List1);
+    tool.uId = reinterpret_cast<UINT_PTR>(at(C::List1));
+    tool.lpszText = text;
+    SendMessageW(shown, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(utf8(text), long_name());
+    // Over its row, 2 pixels in from the list's own left edge.
+    RECT at_tip{}, row{};
+    GetWindowRect(shown, &at_tip);
+    SendMessageW(at(C::List1), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    MapWindowPoints(at(C::List1), HWND_DESKTOP, reinterpret_cast<POINT*>(&row), 2);
+    EXPECT_NEAR(at_tip.top, row.top, 2);
+    EXPECT_NEAR(at_tip.left, row.left, 2);
+    hover(0);  // the same row again: still shown
+    EXPECT_EQ(tip(), shown);
+    hover(1);
+    EXPECT_EQ(tip(), nullptr);
+    for (const UINT gone : {WM_MOUSELEAVE, WM_MOUSEWHEEL, WM_VSCROLL, WM_LBUTTONDOWN}) {
+        hover(0);
+        ASSERT_NE(tip(), nullptr);
+        SendMessageW(at(C::List1), gone, 0, MAKELPARAM(1, 200));
+        pump();
+        EXPECT_EQ(tip(), nullptr) << gone;
+    }
+    // Below the last row: none.
+    hover(0);
+    SendMessageW(at(C::List1), WM_MOUSEMOVE, 0, MAKELPARAM(5, 200));
+    pump();
+    EXPECT_EQ(tip(), nullptr);
+    // A name taken out of the list takes its tip away.
+    hover(0);
+    SendMessageW(at(C::Command2), BM_CLICK, 0, 0);
+    pump();
+    EXPECT_EQ(tip(), nullptr);
+}
+
+// Moved to a monitor of 144 DPI: every control at its place and in its
+// font at that DPI, the folder rows at least an icon high; the window
+// where the system puts it.
+TEST_F(FileLists, AMoveTo144DpiLaysTheWindowOutAgain) {
+    RECT suggested{10, 20, 700, 500};
+    SendMessageW(main_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    pump();
+    const auto px = [](int twips) { return MulDiv(twips, 144, 1440); };
+    for (const auto& c : kMainLayout) {
+        if (c.id == C::Label3 || c.id == C::Line1) continue;
+        SCOPED_TRACE(c.name);
+        RECT r{};
+        GetWindowRect(at(c.id), &r);
+        MapWindowPoints(HWND_DESKTOP, main_, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, px(c.left));
+        EXPECT_EQ(r.top, px(c.top));
+        EXPECT_EQ(r.right - r.left, px(c.width));
+        if (c.kind == Kind::Combo || c.kind == Kind::DriveList) {
+            // A drop-down is as high as its own font makes it.
+        } else if (c.kind == Kind::Label) {
+            EXPECT_GE(r.bottom - r.top, px(c.height));
+        } else {
+            EXPECT_EQ(r.bottom - r.top, px(c.height));
+        }
+        if (!c.font) continue;
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(at(c.id), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(font.lfHeight, -MulDiv(static_cast<int>(c.points * 100), 144, 7200));
+    }
+    const auto& line = model_->state().Line1;
+    RECT l{};
+    GetWindowRect(at(C::Line1), &l);
+    MapWindowPoints(HWND_DESKTOP, main_, reinterpret_cast<POINT*>(&l), 2);
+    EXPECT_EQ(l.left, px(line.x1));
+    EXPECT_EQ(l.right, px(line.x2));
+    EXPECT_EQ(l.bottom - l.top, 1);
+    HWND dir = at(C::Dir1);
+    HDC dc = GetDC(dir);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dir, WM_GETFONT, 0, 0)));
+    TEXTMETRICW m{};
+    GetTextMetricsW(dc, &m);
+    SelectObject(dc, old);
+    ReleaseDC(dir, dc);
+    EXPECT_EQ(SendMessageW(dir, LB_GETITEMHEIGHT, 0, 0),
+              std::max<LONG>(m.tmHeight + m.tmExternalLeading + 2, 27));
+    RECT w{};
+    GetWindowRect(main_, &w);
+    EXPECT_EQ(w.left, 10);
+    EXPECT_EQ(w.top, 20);
+    EXPECT_EQ(w.right, 700);
+    EXPECT_EQ(w.bottom, 500);
+}
+
+// The drive's root opened: it is the folder list's only open row, named
+// by its drive, and chosen.
+TEST_F(FileLists, TheDrivesRootIsOneRow) {
+    const NativePath root = folder_.path().root_path();
+    model_->user_opens_folder_from_outside(root);
+    pump();
+    const Names shown = rows(C::Dir1);
+    ASSERT_FALSE(shown.empty());
+    std::string drive = display_name(folder_.path().root_name());
+    drive[0] = static_cast<char>(std::toupper(drive[0]));
+    EXPECT_EQ(shown.front(), drive);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "."), 0);
+    EXPECT_EQ(SendMessageW(at(C::Dir1), LB_GETCURSEL, 0, 0), 0);
+}
+
+// What the window draws itself, read from the pixels of a bitmap.
+class Drawn {
+  public:
+    Drawn(int width, int height) : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                                   nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        std::fill(bits_, bits_ + width * height, kUnpainted);
+    }
+    ~Drawn() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Drawn(const Drawn&) = delete;
+    Drawn& operator=(const Drawn&) = delete;
+    static constexpr std::uint32_t kUnpainted = 0x00FF00FF;
+    HDC dc() const { return dc_; }
+    COLORREF at(int x, int y) const {
+        const std::uint32_t p = bits_[y * width_ + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // How many pixels of the area are not `colour`.
+    int other_than(COLORREF colour, RECT area) const {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) n += at(x, y) != colour;
+        return n;
+    }
+    // The first column from the left with a pixel that is not `colour`.
+    int first_column_other_than(COLORREF colour) const {
+        for (int x = 0; x < width_; ++x)
+            for (int y = 0; y < height_; ++y)
+                if (at(x, y) != colour) return x;
+        return -1;
+    }
+
+  private:
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    std::uint32_t* bits_ = nullptr;
+};
+
+// One item drawn as the window draws it on WM_DRAWITEM.
+void draw_item(HWND main, HWND control, UINT type, UINT row, UINT state, const Drawn& into,
+               RECT area) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = type;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
+    item.itemID = row;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
+    item.hwndItem = control;
+    item.hDC = into.dc();
+    item.rcItem = area;
+    // In the control's font, as a control hands its items over to be drawn.
+    HGDIOBJ old =
+        SelectObject(into.dc(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SendMessageW(main, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    SelectObject(into.dc(), old);
+}
+
+TEST_F(FileLists, AButtonIsDrawnInItsColourRaisedOrPressedWithItsCaptionAndFocus) {
+    const RECT area{0, 0, 60, 30};
+    const COLORREF back = colour_of(layout(C::Command2).back);
+    Drawn plain(60, 30), pressed(60, 30), focused(60, 30);
+    draw_item(main_, at(C::Command2), ODT_BUTTON, 0, 0, plain, area);
+    draw_item(main_, at(C::Command2), ODT_BUTTON, 0, ODS_SELECTED, pressed, area);
+    draw_item(main_, at(C::Command2), ODT_BUTTON, 0, ODS_FOCUS, focused, area);
+    EXPECT_EQ(plain.at(8, 8), back);
+    // The caption "→" in the middle, none at the sides.
+    EXPECT_GT(plain.other_than(back, RECT{20, 6, 40, 24}), 0);
+    EXPECT_EQ(plain.other_than(back, RECT{4, 6, 12, 24}), 0);
+    // Raised and pressed differ at the edge.
+    EXPECT_NE(plain.at(1, 1), pressed.at(1, 1));
+    EXPECT_NE(plain.at(0, 0), RGB(0xFF, 0, 0xFF));
+    // The focus frame 4 pixels in, only when focused.
+    EXPECT_EQ(plain.other_than(back, RECT{6, 4, 54, 5}), 0);
+    EXPECT_GT(focused.other_than(back, RECT{6, 4, 54, 5}), 0);
+    Drawn other(60, 30);
+    draw_item(main_, at(C::Command1), ODT_BUTTON, 0, 0, other, area);
+    EXPECT_EQ(other.at(8, 8), colour_of(layout(C::Command1).back));
+}
+
+TEST_F(FileLists, TheFolderRowsAreIndentedByDepthAndTheChosenOneHighlighted) {
+    HWND dir = at(C::Dir1);
+    const Names shown = rows(C::Dir1);
+    ASSERT_GE(shown.size(), 3u);
+    const COLORREF window = GetSysColor(COLOR_WINDOW), highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const RECT area{0, 0, 200, 20};
+    Drawn root(200, 20), deeper(200, 20), chosen(200, 20), focused(200, 20), none(200, 20);
+    draw_item(main_, dir, ODT_LISTBOX, 0, 0, root, area);
+    draw_item(main_, dir, ODT_LISTBOX, 2, 0, deeper, area);
+    draw_item(main_, dir, ODT_LISTBOX, 0, ODS_SELECTED, chosen, area);
+    draw_item(main_, dir, ODT_LISTBOX, 0, ODS_FOCUS, focused, area);
+    draw_item(main_, dir, ODT_LISTBOX, static_cast<UINT>(shown.size()), 0, none, area);
+    // Row 2 lies two folders deeper: 16 pixels further in.
+    EXPECT_EQ(deeper.first_column_other_than(window) - root.first_column_other_than(window), 16);
+    EXPECT_EQ(root.at(199, 10), window);
+    EXPECT_EQ(chosen.at(199, 10), highlight);
+    EXPECT_EQ(root.other_than(window, RECT{0, 0, 200, 1}), 0);
+    EXPECT_GT(focused.other_than(window, RECT{0, 0, 200, 1}), 0);
+    EXPECT_EQ(none.at(10, 10), RGB(0xFF, 0, 0xFF));  // no such row: nothing drawn
+    // The name after the icon, in the highlight's text colour when chosen.
+    EXPECT_GT(root.other_than(window, RECT{22, 0, 200, 20}), 0);
+    EXPECT_GT(chosen.other_than(highlight, RECT{22, 0, 200, 20}), 0);
+}
+
+TEST_F(FileLists, TheFileRowsAreDrawnWithTheCursorOnlyWhileTheListHasTheFocus) {
+    HWND list = at(C::List1);
+    const COLORREF back = colour_of(layout(C::List1).back);
+    const RECT area{0, 0, 150, 16};
+    SetFocus(list);
+    pump();
+    Drawn cursor(150, 16), other(150, 16), unfocused(150, 16), empty(150, 16);
+    draw_item(main_, list, ODT_LISTBOX, 0, 0, cursor, area);
+    draw_item(main_, list, ODT_LISTBOX, 1, 0, other, area);
+    SetFocus(at(C::Text2));
+    draw_item(main_, list, ODT_LISTBOX, 0, 0, unfocused, area);
+    draw_item(main_, list, ODT_LISTBOX, static_cast<UINT>(-1), 0, empty, area);
+    EXPECT_GT(cursor.other_than(back, RECT{0, 0, 150, 1}), 0);
+    EXPECT_EQ(other.other_than(back, RECT{0, 0, 150, 1}), 0);
+    EXPECT_EQ(unfocused.other_than(back, RECT{0, 0, 150, 1}), 0);
+    EXPECT_EQ(empty.other_than(back, area), 0);
+    // The name drawn 2 pixels in, in the list's font and text colour.
+    Drawn expected(150, 16);
+    HBRUSH brush = CreateSolidBrush(back);
+    FillRect(expected.dc(), &area, brush);
+    DeleteObject(brush);
+    HGDIOBJ old = SelectObject(expected.dc(),
+                               reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    SetBkMode(expected.dc(), TRANSPARENT);
+    SetTextColor(expected.dc(), GetSysColor(COLOR_WINDOWTEXT));
+    RECT text = area;
+    text.left += 2;
+    DrawTextW(expected.dc(), L"Beta.TXT", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(expected.dc(), old);
+    for (int x = 0; x < 150; ++x)
+        for (int y = 0; y < 16; ++y) {
+            ASSERT_EQ(other.at(x, y), expected.at(x, y)) << x << "," << y;
+        }
+}
+
+// The rule under the menu bar is a line of the window text's colour.
+TEST_F(FileLists, TheRuleIsABlackLine) {
+    EXPECT_EQ(GetWindowLongW(at(C::Line1), GWL_STYLE) & SS_TYPEMASK, SS_BLACKRECT);
 }
 
 }  // namespace
