@@ -84,12 +84,12 @@ void MainWindow::change_abc() {
         return sequence_name(s_.base_name, letter_group(), s_.ext_pattern);
     };
     // The first file gets no progress line, and no events run after it.
-    if (!rename_one(*renamer, s_.List2.items[0], new_name())) return;
+    if (!rename_one(*renamer, 0, s_.List2.items[0], new_name())) return;
     for (std::size_t l = 1; l < n && l < s_.List2.items.size(); ++l) {
         advance_letters();
         const NativePath old_name = s_.List2.items[l];
         const std::string name = new_name();
-        if (!rename_one(*renamer, old_name, name) || !show_progress(old_name, name)) return;
+        if (!rename_one(*renamer, l, old_name, name) || !show_progress(old_name, name)) return;
     }
     finish_run();
 }

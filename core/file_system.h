@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,28 @@ class FolderRenamer {
     // writes the plan down and makes it durable here, once for the run.
     // Returns 0, or the run-time error number that refuses the run.
     virtual int prepare(const std::vector<std::pair<NativePath, NativePath>>& /*plan*/) {
+        return 0;
+    }
+    // The plan as a row of shots, `shots[i]` renames each, in order: the
+    // files of one shot (a photo, then its companions) stand or move
+    // together, so a renamer whose steps a kill can cut writes where each
+    // shot of more than one file begins and ends, even where a rename is
+    // one step.
+    virtual int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                        const std::vector<std::size_t>& /*shots*/) {
+        return prepare(plan);
+    }
+    // Renames the files of one shot, the photo first, each as `rename`
+    // does: none moves unless every one is still the file planned and
+    // every new name is free (a companion whose new name is taken stops
+    // the shot before its photo moves), and a failure part way puts the
+    // files moved back. Returns 0, or the error of the file that stopped.
+    virtual int rename_shot(const std::vector<std::pair<NativePath, NativePath>>& shot) {
+        for (std::size_t i = 0; i < shot.size(); ++i)
+            if (const int error = rename(shot[i].first, shot[i].second)) {
+                while (i-- > 0) rename(shot[i].second, shot[i].first);
+                return error;
+            }
         return 0;
     }
     // Writes the renames made so far through to the folder's volume, so

@@ -10,6 +10,7 @@
 
 #include "main_window_state.h"
 #include "model_observer.h"
+#include "photo_companions.h"
 #include "platform.h"
 
 namespace kronabel {
@@ -143,8 +144,19 @@ class MainWindow {
     // renamer refuses the run (its message shown, the run reset).
     std::unique_ptr<FolderRenamer> begin_renaming(
         const std::function<std::string(std::size_t)>& new_name);
-    bool rename_one(FolderRenamer& renamer, const NativePath& old_name,
+    // Renames the k-th file of the run, with its companions while
+    // 関連ファイルも同じ名前にする is on.
+    bool rename_one(FolderRenamer& renamer, std::size_t k, const NativePath& old_name,
                     const std::string& new_name);
+    // The shot of the k-th file: it and its companions, in one step.
+    bool rename_shot(FolderRenamer& renamer, std::size_t k, const NativePath& old_name,
+                     const NativePath& target);
+    // The companions of the run's photos in the folder of `facts`, in run
+    // order: none while 関連ファイルも同じ名前にする is off. The files listed
+    // (those matching the pattern) are no one's companions: each is
+    // numbered as a file of its own, or left, as the user chooses.
+    std::vector<CompanionRename> run_companions(
+        const FolderFacts& facts, const std::function<std::string(std::size_t)>& new_name) const;
     bool show_progress(const NativePath& old_name, const std::string& new_name);
     void finish_run();
     void begin_run();
@@ -163,6 +175,8 @@ class MainWindow {
         NativePath folder_path;
         std::string identity;
         std::vector<std::pair<NativePath, NativePath>> renamed;  // old, new
+        // How many of `renamed` each shot holds, in order; empty: one each.
+        std::vector<std::size_t> shots;
     };
     void keep_for_undo();
     // The renames made so far written through to the folder's volume,
@@ -171,6 +185,10 @@ class MainWindow {
 
     MainWindowState s_;
     RunRecord this_run_;
+    // The companions of the run being confirmed or made, and the first of
+    // them not yet renamed.
+    std::vector<CompanionRename> companions_;
+    std::size_t next_companion_ = 0;
     FolderRenamer* renaming_ = nullptr;  // the run's renamer while it runs
     std::optional<RunRecord> last_run_;
     Platform p_;

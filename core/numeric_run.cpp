@@ -50,7 +50,9 @@ void MainWindow::change_suu() {
          ++k) {
         const NativePath old_name = s_.List2.items[static_cast<std::size_t>(k)];
         const std::string new_name = name_of(start + k);
-        if (!rename_one(*renamer, old_name, new_name) || !show_progress(old_name, new_name)) return;
+        if (!rename_one(*renamer, static_cast<std::size_t>(k), old_name, new_name) ||
+            !show_progress(old_name, new_name))
+            return;
     }
     finish_run();
 }

@@ -1,6 +1,8 @@
 // What every renaming run shares: the start button, the begin and the end
 // of a run, the step of one file, the handling of a failed rename and the
 // run reset.
+#include <unordered_set>
+
 #include "main_window.h"
 #include "messages.h"
 #include "run_messages.h"
@@ -8,6 +10,28 @@
 #include "utf8.h"
 
 namespace kronabel {
+
+namespace {
+
+// A name as the companion rule compares it: the native bytes, or UTF-8
+// where names are UTF-16.
+std::string text_of(const NativePath& name) {
+#ifdef _WIN32
+    return display_name(name);
+#else
+    return name.native();
+#endif
+}
+
+NativePath native_of(const std::string& text) {
+#ifdef _WIN32
+    return native_name(text);
+#else
+    return NativePath(text);
+#endif
+}
+
+}  // namespace
 
 void MainWindow::Command4_Click() {
     s_.base_name = trim_trailing_spaces(s_.base_name);
@@ -27,8 +51,10 @@ void MainWindow::Command4_Click() {
 Message MainWindow::confirmation(const std::function<std::string(std::size_t)>& new_name) {
     Message question = kConfirmRun;
     const NativePath& folder = s_.File1.path;
+    const FolderFacts facts = p_.file_system.folder_facts(folder);
+    companions_ = run_companions(facts, new_name);
     question.details = std::make_shared<const RunDetails>(run_details(
-        s_.List2.items, p_.file_system.folder_facts(folder), new_name,
+        s_.List2.items, facts, new_name,
         [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); }));
     return question;
 }
@@ -42,12 +68,21 @@ std::unique_ptr<FolderRenamer> MainWindow::begin_renaming(
     set_enabled(ControlId::modosu, false);
     const NativePath folder_path = with_trailing_separator(s_.File1.path);
     auto renamer = p_.file_system.open_for_renaming(folder_path);
-    this_run_ = RunRecord{folder_path, renamer->identity(), {}};
+    this_run_ = RunRecord{folder_path, renamer->identity(), {}, {}};
     std::vector<std::pair<NativePath, NativePath>> plan;
-    plan.reserve(s_.List2.items.size());
-    for (std::size_t k = 0; k < s_.List2.items.size(); ++k)
+    plan.reserve(s_.List2.items.size() + companions_.size());
+    // Shot by shot where there are companions: each photo, then its own.
+    std::vector<std::size_t> shots;
+    next_companion_ = 0;
+    for (std::size_t k = 0, c = 0; k < s_.List2.items.size(); ++k) {
         plan.emplace_back(s_.List2.items[k], native_name(new_name(k)));
-    if (const int error = renamer->prepare(plan)) {
+        if (companions_.empty()) continue;
+        shots.push_back(1);
+        for (; c < companions_.size() && companions_[c].photo == k; ++c, ++shots.back())
+            plan.emplace_back(native_of(companions_[c].from), native_of(companions_[c].to));
+    }
+    if (const int error =
+            companions_.empty() ? renamer->prepare(plan) : renamer->prepare(plan, shots)) {
         fail_run(failure_text(error, *renamer));
         return nullptr;
     }
@@ -66,17 +101,63 @@ void MainWindow::keep_for_undo() {
         set_enabled(ControlId::modosu, true);
     }
     this_run_ = {};
+    companions_.clear();
 }
 
-bool MainWindow::rename_one(FolderRenamer& renamer, const NativePath& old_name,
+bool MainWindow::rename_one(FolderRenamer& renamer, std::size_t k, const NativePath& old_name,
                             const std::string& new_name) {
     const NativePath target = native_name(new_name);
+    if (next_companion_ < companions_.size() && companions_[next_companion_].photo == k)
+        return rename_shot(renamer, k, old_name, target);
     if (const int error = renamer.rename(old_name, target)) {
         fail_run(failure_text(error, renamer));
         return false;
     }
-    if (old_name.native() != target.native()) this_run_.renamed.emplace_back(old_name, target);
+    if (old_name.native() != target.native()) {
+        this_run_.renamed.emplace_back(old_name, target);
+        if (!companions_.empty()) this_run_.shots.push_back(1);
+    }
     return true;
+}
+
+bool MainWindow::rename_shot(FolderRenamer& renamer, std::size_t k, const NativePath& old_name,
+                             const NativePath& target) {
+    std::vector<std::pair<NativePath, NativePath>> shot{{old_name, target}};
+    for (; next_companion_ < companions_.size() && companions_[next_companion_].photo == k;
+         ++next_companion_)
+        shot.emplace_back(native_of(companions_[next_companion_].from),
+                          native_of(companions_[next_companion_].to));
+    if (const int error = renamer.rename_shot(shot)) {
+        fail_run(failure_text(error, renamer));
+        return false;
+    }
+    std::size_t renamed = 0;
+    for (auto& [from, to] : shot)
+        if (from.native() != to.native()) {
+            this_run_.renamed.emplace_back(std::move(from), std::move(to));
+            ++renamed;
+        }
+    if (renamed) this_run_.shots.push_back(renamed);
+    return true;
+}
+
+std::vector<CompanionRename> MainWindow::run_companions(
+    const FolderFacts& facts, const std::function<std::string(std::size_t)>& new_name) const {
+    if (!s_.kanren.checked) return {};
+    std::unordered_set<std::string> listed;
+    for (const ListBox* list : {&s_.List1, &s_.List2})
+        for (const NativePath& name : list->items) listed.insert(text_of(name));
+    std::vector<std::string> others;
+    for (const auto& entry : facts.entries)
+        if (!entry.folder) {
+            std::string name = text_of(entry.name);
+            if (!listed.count(name)) others.push_back(std::move(name));
+        }
+    std::vector<std::pair<std::string, std::string>> run;
+    run.reserve(s_.List2.items.size());
+    for (std::size_t k = 0; k < s_.List2.items.size(); ++k)
+        run.emplace_back(text_of(s_.List2.items[k]), text_of(native_name(new_name(k))));
+    return companion_renames(others, run);
 }
 
 bool MainWindow::show_progress(const NativePath& old_name, const std::string& new_name) {

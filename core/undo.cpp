@@ -19,14 +19,29 @@ void MainWindow::modosu_Click() {
     // In the run's own folder only, and only if it is still that folder;
     // the last renamed first, each back under the name it had, never
     // replacing a file that took that name since.
+    // A shot's files go back together, the last shot first, each shot's
+    // photo first.
     const auto renamer = p_.file_system.reopen_for_renaming(run.folder_path, run.identity);
     std::vector<std::pair<NativePath, NativePath>> plan;
-    for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it)
-        plan.emplace_back(it->second, it->first);
-    int error = renamer->prepare(plan);
-    for (auto it = run.renamed.rbegin(); it != run.renamed.rend() && !error; ++it) {
-        const auto& [old_name, new_name] = *it;
-        if ((error = renamer->rename(new_name, old_name))) break;
+    plan.reserve(run.renamed.size());
+    std::vector<std::size_t> shots(run.shots.rbegin(), run.shots.rend());
+    if (shots.empty()) {
+        for (auto it = run.renamed.rbegin(); it != run.renamed.rend(); ++it)
+            plan.emplace_back(it->second, it->first);
+    } else {
+        for (std::size_t end = run.renamed.size(), s = 0; s < shots.size(); end -= shots[s++])
+            for (std::size_t i = end - shots[s]; i < end; ++i)
+                plan.emplace_back(run.renamed[i].second, run.renamed[i].first);
+    }
+    int error = shots.empty() ? renamer->prepare(plan) : renamer->prepare(plan, shots);
+    for (std::size_t at = 0, s = 0; at < plan.size() && !error; ++s) {
+        const std::size_t n = shots.empty() ? 1 : shots[s];
+        const auto& [new_name, old_name] = plan[at];
+        error = n == 1 ? renamer->rename(new_name, old_name)
+                       : renamer->rename_shot({plan.begin() + static_cast<std::ptrdiff_t>(at),
+                                               plan.begin() + static_cast<std::ptrdiff_t>(at + n)});
+        if (error) break;
+        at += n;
         set_text(ControlId::Text1,
                  display_name(old_name) + text::kProgressArrow + display_name(new_name));
         p_.event_pump.run_pending();

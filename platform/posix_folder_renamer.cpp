@@ -134,8 +134,23 @@ int PosixFolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePa
     return write_plan(plan, false);
 }
 
+int PosixFolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                                const std::vector<std::size_t>& shots) {
+    if (dir_fd_ < 0) return open_error_;
+    bool together = false;
+    for (const std::size_t n : shots) together = together || n > 1;
+    if (expected_)
+        for (const auto& [from, to] : plan) {
+            if (expected_->find(from.native())) continue;
+            struct stat st {};
+            if (fstatat(dir_fd_, from.c_str(), &st, 0) == 0)
+                found_.emplace(from.native(), FileIdentity::of(st));
+        }
+    return write_plan(plan, together, shots);
+}
+
 int PosixFolderRenamer::write_plan(const std::vector<std::pair<NativePath, NativePath>>& plan,
-                                   bool needed) {
+                                   bool needed, const std::vector<std::size_t>& shots) {
     if (dir_fd_ < 0) return open_error_;
     if (plan.empty()) return 0;
     RunPlan run;
@@ -165,6 +180,8 @@ int PosixFolderRenamer::write_plan(const std::vector<std::pair<NativePath, Nativ
         run.renames.push_back(std::move(r));
     }
     run.mark = random_mark(times);
+    for (std::size_t first = 0, s = 0; s < shots.size(); first += shots[s++])
+        if (shots[s] > 1 && first + shots[s] <= plan.size()) run.shots.push_back({first, shots[s]});
     if (on_disk) {
         if (run.folder.empty()) return kErrorPathNotFound;
         if (const int err = journal_.write(run)) return error_number_from_errno(err);
@@ -354,20 +371,68 @@ int PosixFolderRenamer::move_aside(const char* from, const std::string& like) {
     return err;
 }
 
-int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
-    if (dir_fd_ < 0) return open_error_;
-    aside_.clear();
+int PosixFolderRenamer::check_file(const NativePath& from, FileIdentity& file) {
     // Only a regular file (or a link to one) is renamed: a folder or
     // anything else that took the listed name since is not the file chosen,
     // nor is another file under that name (a card swapped in the reader).
     struct stat st {};
     if (fstatat(dir_fd_, from.c_str(), &st, 0) != 0) return error_number_from_errno(errno);
     if (!S_ISREG(st.st_mode)) return kErrorFileNotFound;
-    const FileIdentity file = FileIdentity::of(st);
+    file = FileIdentity::of(st);
     if (expected_) {
         const FileIdentity* listed = expected_->find(from.native(), expected_next_);
+        if (!listed) {
+            const auto it = found_.find(from.native());
+            listed = it == found_.end() ? nullptr : &it->second;
+        }
         if (!listed || !(*listed == file)) return kErrorFileNotFound;
     }
+    return 0;
+}
+
+int PosixFolderRenamer::rename_shot(const std::vector<std::pair<NativePath, NativePath>>& shot) {
+    if (dir_fd_ < 0) return open_error_;
+    // Every file still the one planned, and every new name free, before
+    // any of them moves.
+    for (const auto& [from, to] : shot) {
+        FileIdentity file;
+        if (const int error = check_file(from, file)) return error;
+        struct stat st {};
+        if (from.native() != to.native() && !equal_ignoring_case(from.native(), to.native()) &&
+            fstatat(dir_fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return error_number_from_errno(EEXIST);
+    }
+    for (std::size_t i = 0; i < shot.size(); ++i) {
+        if (const int error = rename(shot[i].first, shot[i].second)) {
+            const NativePath aside = aside_;
+            // The shot's files moved so far go back to the names they had.
+            while (i-- > 0)
+                if (shot[i].first.native() != shot[i].second.native() &&
+                    !move_back(shot[i].second.native(), shot[i].first.native()))
+                    journal_.keep();
+            aside_ = aside;
+            return error;
+        }
+    }
+    return 0;
+}
+
+bool PosixFolderRenamer::move_back(const std::string& to, const std::string& from) {
+    current_ = planned(to, from);
+    if (!current_) {
+        if (prepare({{to, from}}) != 0) return false;
+        current_ = planned(to, from);
+    }
+    if (move(to.c_str(), from.c_str()) != 0) return false;
+    if (renamed_ && !renamed_->empty() && renamed_->back().first == to) renamed_->pop_back();
+    return true;
+}
+
+int PosixFolderRenamer::rename(const NativePath& from, const NativePath& to) {
+    if (dir_fd_ < 0) return open_error_;
+    aside_.clear();
+    FileIdentity file;
+    if (const int error = check_file(from, file)) return error;
     if (from.native() == to.native()) return 0;
     // A rename outside the plans given is a plan of its own.
     current_ = planned(from.native(), to.native());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,12 @@ class PosixFolderRenamer final : public FolderRenamer {
 
     int rename(const NativePath& from, const NativePath& to) override;
     int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) override;
+    // The plan on disk wherever a shot holds more than one file, with its
+    // shots; each planned file that was not listed (a photo's companion)
+    // is renamed only while it is the file found here.
+    int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                const std::vector<std::size_t>& shots) override;
+    int rename_shot(const std::vector<std::pair<NativePath, NativePath>>& shot) override;
     // The folder's entry of each rename, and the file system's cache of it,
     // written through to the volume.
     void make_durable() override;
@@ -87,7 +94,13 @@ class PosixFolderRenamer final : public FolderRenamer {
     using Planned = PlannedRenames::Place;
     const Planned* planned(const std::string& from, const std::string& to) const;
     // prepare(), and on disk even where renames are one step when `needed`.
-    int write_plan(const std::vector<std::pair<NativePath, NativePath>>& plan, bool needed);
+    int write_plan(const std::vector<std::pair<NativePath, NativePath>>& plan, bool needed,
+                   const std::vector<std::size_t>& shots = {});
+    // Whether `from` may be renamed: a regular file (or a link to one),
+    // and the one listed or planned. 0, or the run-time error number.
+    int check_file(const NativePath& from, FileIdentity& file);
+    // Moves a file of a shot that stopped back from `to` to `from`.
+    bool move_back(const std::string& to, const std::string& from);
     int move_by_link(const char* from, const char* to);
     int move_by_placeholder(const char* from, const char* to);
     int move_case_only(const char* from, const char* to);
@@ -107,6 +120,8 @@ class PosixFolderRenamer final : public FolderRenamer {
     std::shared_ptr<const ListedFiles> expected_;
     std::size_t expected_next_ = 0;  // where the next name is looked for first
     std::shared_ptr<RenamedFiles> renamed_;
+    // The planned files that were not listed, as found when planned.
+    std::unordered_map<std::string, FileIdentity> found_;
     std::vector<RunPlan> plans_;  // their renames left out once written
     PlannedRenames planned_;
     const Planned* current_ = nullptr;  // the rename being made

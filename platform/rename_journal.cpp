@@ -25,7 +25,10 @@ namespace kronabel {
 // an exact number of fields:
 //   KRONABEL-JOURNAL 2                                    the file's mark
 //   R folder volume mark token inodes_kept count          a plan, then
+//   S first count                                         its shots, then
 //   F from to size mtime_s mtime_ns inode links           `count` files
+// The shots come before the files, so that a plan whose files are whole
+// has all of its shots.
 // A plan is one write: a kill leaves it whole or cut short at the end.
 namespace {
 
@@ -119,6 +122,8 @@ int RenameJournal::write(const RunPlan& plan) {
     }
     text += record({"R", plan.folder, plan.volume, number(plan.mark), plan.token,
                     plan.inodes_kept ? "1" : "0", number(plan.renames.size())});
+    for (const auto& shot : plan.shots)
+        text += record({"S", number(shot.first), number(shot.count)});
     for (const auto& r : plan.renames)
         text += record({"F", r.from, r.to, number(r.file.size), number(r.file.mtime_s),
                         number(r.file.mtime_ns), number(r.file.inode), number(r.links)});
@@ -230,6 +235,19 @@ JournalContents RenameJournal::read(const std::string& path) {
             plan.inodes_kept = f[5] == "1";
             out.plans.push_back(std::move(plan));
             if (expected == 0) return refuse("a plan of no files");
+        } else if (f[0] == "S") {
+            if (f.size() != 3) return refuse("a shot with a field too many or too few");
+            if (!expected || !out.plans.back().renames.empty())
+                return refuse("a shot outside a plan's head");
+            RunPlan::Shot shot{};
+            if (!parse(f[1], shot.first) || !parse(f[2], shot.count))
+                return refuse("a number that does not read");
+            const auto& shots = out.plans.back().shots;
+            const std::size_t from = shots.empty() ? 0 : shots.back().first + shots.back().count;
+            if (shot.count < 2 || shot.first < from || shot.count > expected ||
+                shot.first > expected - shot.count)
+                return refuse("a shot outside its plan");
+            out.plans.back().shots.push_back(shot);
         } else if (f[0] == "F") {
             if (f.size() != 8) return refuse("a file with a field too many or too few");
             if (!expected) return refuse("a file outside a plan");

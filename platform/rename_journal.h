@@ -34,6 +34,13 @@ struct RunPlan {
     std::string token;  // 16 hexadecimal digits
     bool inodes_kept = false;
     std::vector<PlannedRename> renames;
+    // The shots of more than one file among `renames`: where each begins,
+    // and how many renames it holds. A shot's files stand under their old
+    // names or under their new names, all of them.
+    struct Shot {
+        std::size_t first, count;
+    };
+    std::vector<Shot> shots;
 
     std::string temporary_name(std::size_t index) const {
         return ".kronabel-" + token + "-" + std::to_string(index);

@@ -83,6 +83,7 @@ class Settling {
         renamer_ = &renamer;
         look();
         for (std::size_t k = 0; k < plan_.renames.size(); ++k) settle_one(k);
+        for (const auto& shot : plan_.shots) settle_shot(shot);
         renamer_ = nullptr;
         return unproven_.empty() ? Outcome::Settled : Outcome::Unproven;
     }
@@ -210,6 +211,34 @@ class Settling {
             return;
         }
         check_found(r);
+    }
+
+    // A shot cut in two, some of its files under their new names and some
+    // not: those moved go back to their old names, so that the shot stands
+    // whole as it was before the run reached it.
+    void settle_shot(const RunPlan::Shot& shot) {
+        if (shot.first + shot.count > plan_.renames.size()) return;
+        look();
+        std::vector<std::size_t> moved;
+        bool unmoved = false;
+        for (std::size_t k = shot.first; k < shot.first + shot.count; ++k) {
+            const PlannedRename& r = plan_.renames[k];
+            if (r.from == r.to) continue;
+            struct stat st {};
+            if (stat_of(r.from, st) && is_file(r, st))
+                unmoved = true;
+            else if (stat_of(r.to, st) && is_file(r, st) &&
+                     (!plan_.inodes_kept || st.st_ino == r.file.inode))
+                moved.push_back(k);
+            else
+                unmoved = true;  // set aside, or for a person to look for
+        }
+        if (!unmoved || moved.empty()) return;
+        for (const std::size_t k : moved) {
+            const PlannedRename& r = plan_.renames[k];
+            if (renamer_->rename(r.to, r.from) != 0) unproven_.push_back(r.to);
+        }
+        look();
     }
 
     // The planned file stands under its old or its new name; a file that

@@ -59,7 +59,7 @@ const std::string kTemp0 = std::string(".kronabel-") + kToken + "-0";
 
 // A run's plan as the run writes it, of the files as they are in `dir` now.
 RunPlan plan_of(const std::string& dir, const Pairs& pairs) {
-    RunPlan plan{dir, "", kMark, kToken, false, {}};
+    RunPlan plan{dir, "", kMark, kToken, false, {}, {}};
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     plan.volume = volume_of(fd);
     ::close(fd);

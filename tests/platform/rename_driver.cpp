@@ -6,6 +6,9 @@
 //       "OLD NEW ERROR" for each pair and "method M" at the end. JOURNALS
 //       is the private folder of the journal, - for none, or state for
 //       the user's state folder as the program finds it.
+//   rename_driver shot JOURNALS FOLDER OLD NEW [OLD NEW ...]
+//       renames the pairs as the files of one shot, the first a photo
+//       and the others its companions; prints "shot ERROR" and the method
 //   rename_driver recover JOURNALS
 //       puts right what a killed run left, as the program does at start,
 //       and prints "unproven FOLDER NAME..." (tab-separated) for each finding
@@ -33,9 +36,11 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc < 4 || std::strcmp(argv[1], "run") != 0 || argc % 2 != 0) {
-        std::fprintf(stderr,
-                     "usage: rename_driver run JOURNALS FOLDER OLD NEW ... | recover JOURNALS\n");
+    const bool shot = std::strcmp(argv[1], "shot") == 0;
+    if (argc < 4 || (std::strcmp(argv[1], "run") != 0 && !shot) || argc % 2 != 0) {
+        std::fprintf(
+            stderr,
+            "usage: rename_driver run|shot JOURNALS FOLDER OLD NEW ... | recover JOURNALS\n");
         return 2;
     }
     PosixFolderRenamer::Options options;
@@ -44,11 +49,12 @@ int main(int argc, char** argv) {
     // The whole run planned first, as a run of the program is.
     std::vector<std::pair<kronabel::NativePath, kronabel::NativePath>> plan;
     for (int i = 4; i + 1 < argc; i += 2) plan.emplace_back(argv[i], argv[i + 1]);
-    if (const int err = renamer.prepare(plan)) {
+    if (const int err = shot ? renamer.prepare(plan, {plan.size()}) : renamer.prepare(plan)) {
         std::printf("plan %d\n", err);
         return 0;
     }
-    for (int i = 4; i + 1 < argc; i += 2)
+    if (shot) std::printf("shot %d\n", renamer.rename_shot(plan));
+    for (int i = 4; i + 1 < argc && !shot; i += 2)
         std::printf("%s %s %d\n", argv[i], argv[i + 1], renamer.rename(argv[i], argv[i + 1]));
     // Written through before the end is told, as the program does.
     renamer.make_durable();

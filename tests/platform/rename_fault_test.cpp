@@ -528,6 +528,88 @@ INSTANTIATE_TEST_SUITE_P(
                column_name(std::get<1>(info.param));
     });
 
+// --- A shot of three files (a photo, its RAW file and its whole-name
+// sidecar) killed at each system call: after the next start, each file
+// once, and the three all under their old names or all under their new
+// ones, with the card as it was and taken out and put back between.
+class KillDuringAShot : public ::testing::TestWithParam<std::tuple<Volume, Column>> {};
+
+TEST_P(KillDuringAShot, LeavesTheShotWholeUnderItsOldOrItsNewNames) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "run in the build without sanitizers";
+#endif
+    if (!have_program("strace")) GTEST_SKIP() << "no strace";
+    const auto [volume, column] = GetParam();
+    Volumes v;
+    if (auto why = v.open(volume); !why.empty()) GTEST_SKIP() << why;
+    TempFolder user;
+    const std::string state = user / "state";
+    const std::string env = "XDG_STATE_HOME=" + state + " XDG_RUNTIME_DIR=" + (user / "run") +
+                            " HOME=" + user.path() + " ";
+    const std::vector<std::pair<std::string, std::string>> shot{
+        {"IMG_0001.JPG", "photo001.JPG"},
+        {"IMG_0001.CR2", "photo001.CR2"},
+        {"IMG_0001.JPG.xmp", "photo001.JPG.xmp"}};
+    std::map<std::string, std::string> before, after;
+    std::string names;
+    for (const auto& [from, to] : shot) {
+        before[from] = "content of " + from;
+        after[to] = "content of " + from;
+        names += " " + from + " " + to;
+    }
+    std::string folder;
+    int tries = 0, points = 0, whole_before = 0, whole_after = 0;
+    for (const char* call : kCalls) {
+        for (int when = 1; when < 400; ++when) {
+            // A fresh folder each time, as above.
+            folder = v.folder + "/s" + std::to_string(++tries);
+            std::filesystem::create_directory(folder);
+            for (const auto& [name, content] : before) write(folder + "/" + name, content);
+            std::filesystem::remove_all(state);
+            const bool killed =
+                was_killed(run_driver(env + kill_at(call, when), " shot state " + folder + names));
+            if (column != Column::NoRemount) {
+                ASSERT_TRUE(v.remount()) << "the card did not come back";
+            }
+            run_driver(env, " recover state", user / "told");
+            // An empty file the kill caught before its mark was set stays,
+            // told of, as above.
+            std::set<std::string> told;
+            std::ifstream in(user / "told");
+            for (std::string word; std::getline(in, word, '\t');)
+                for (std::stringstream lines(word); std::getline(lines, word);) told.insert(word);
+            auto found = contents_of(folder);
+            std::erase_if(found,
+                          [&](const auto& e) { return e.second.empty() && told.count(e.first); });
+            whole_before += found == before;
+            whole_after += found == after;
+            if (found != before && found != after) {
+                std::string seen;
+                for (const auto& [entry, content] : found)
+                    seen += " [" + entry + "] " + content + ";";
+                ADD_FAILURE() << "killed at " << call << " #" << when << ", in the folder:" << seen;
+            }
+            if (!killed) break;
+            ++points;
+        }
+    }
+    std::printf(
+        "%s, %s: %d kill points; the shot whole under its old names %d times, under its "
+        "new names %d times\n",
+        volume_name(volume), column_name(column), points, whole_before, whole_after);
+    EXPECT_GT(points, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, KillDuringAShot,
+                         ::testing::Values(std::tuple{Volume::Exfat, Column::NoRemount},
+                                           std::tuple{Volume::Exfat, Column::Remount},
+                                           std::tuple{Volume::Ext4, Column::NoRemount},
+                                           std::tuple{Volume::Ext4, Column::Remount}),
+                         [](const auto& info) {
+                             return std::string(volume_name(std::get<0>(info.param))) +
+                                    column_name(std::get<1>(info.param));
+                         });
+
 // --- A step of a fallback that fails leaves nothing of ours behind: the
 // placeholder is taken away when the rename over it fails, the second
 // link when the old name cannot be unlinked, and no journal is kept.

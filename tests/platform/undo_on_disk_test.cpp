@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "platform/error_numbers.h"
 #include "platform/posix_drives.h"
@@ -71,6 +72,69 @@ TEST(UndoOnDisk, AFolderThatTookTheRunsPathIsLeftAlone) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Names{"n01.TXT", "n02.TXT"}));
+}
+
+// 関連ファイルも同じ名前にする on a folder of the disk and on a card's exFAT:
+// each photo's RAW file and sidecars take its new name with it, a file of
+// another stem stays, and 元に戻す brings every one back.
+TEST(UndoOnDisk, AShotsFilesAreRenamedWithTheirPhotoAndPutBackWithIt) {
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card ? "exFAT" : "disk");
+        std::unique_ptr<LoopMount> exfat;
+        TempFolder plain;
+        const TempFolder* dir = &plain;
+        if (card) {
+            if (const auto why = loop_unavailable(LoopKind::Exfat); !why.empty()) continue;
+            exfat = std::make_unique<LoopMount>(LoopKind::Exfat);
+            ASSERT_TRUE(exfat->ok());
+            dir = &exfat->folder();
+        }
+        const Names before{"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.JPG.xmp", "IMG_0001.XMP",
+                           "IMG_0002.JPG", "IMG_0002.THM", "IMG_0003.CR2"};
+        dir->write_all(before);
+        OnDisk app(dir->path());
+        app.model.user_chooses_pattern(2);  // *.JPG
+        app.model.user_clicks(ControlId::kanren);
+        // The second photo first.
+        app.model.user_chooses_item(ControlId::List1, 1);
+        app.model.user_chooses_item(ControlId::List1, 0);
+        app.model.user_edits_text(ControlId::Text2, "photo");
+        app.model.user_clicks(ControlId::Command4);
+        ASSERT_FALSE(app.dialogs.shown.empty());
+        EXPECT_EQ(app.dialogs.shown.back().text, "変換が終了しました。");
+        EXPECT_EQ(dir->names(), (Names{"IMG_0003.CR2", "photo01.JPG", "photo01.THM", "photo02.CR2",
+                                       "photo02.JPG", "photo02.JPG.xmp", "photo02.XMP"}));
+        for (const auto& [now, was] : std::vector<std::pair<std::string, std::string>>{
+                 {"photo01.THM", "IMG_0002.THM"},
+                 {"photo02.CR2", "IMG_0001.CR2"},
+                 {"photo02.JPG.xmp", "IMG_0001.JPG.xmp"},
+                 {"photo02.XMP", "IMG_0001.XMP"}})
+            EXPECT_EQ(dir->read(now), "content of " + was);
+        app.model.user_clicks(ControlId::modosu);
+        EXPECT_EQ(dir->names(), before);
+        for (const auto& name : before) EXPECT_EQ(dir->read(name), "content of " + name);
+    }
+}
+
+// A companion whose new name is taken stops the run before its photo
+// moves: the shots before it renamed whole, it and the rest as they were.
+TEST(UndoOnDisk, ACompanionWhoseNameIsTakenStopsTheRunBeforeItsPhoto) {
+    TempFolder dir;
+    dir.write_all({"IMG_0001.JPG", "IMG_0001.CR2", "IMG_0002.JPG", "IMG_0002.CR2", "photo02.CR2",
+                   "IMG_0003.JPG"});
+    OnDisk app(dir.path());
+    app.model.user_chooses_pattern(2);  // *.JPG
+    app.model.user_clicks(ControlId::kanren);
+    app.run_all("photo");
+    EXPECT_EQ(app.dialogs.shown.back().text, "既に同じ名前のファイルが存在します。");
+    EXPECT_EQ(dir.names(), (Names{"IMG_0002.CR2", "IMG_0002.JPG", "IMG_0003.JPG", "photo01.CR2",
+                                  "photo01.JPG", "photo02.CR2"}));
+    EXPECT_EQ(dir.read("photo02.CR2"), "content of photo02.CR2");
+    // The details said so before the run.
+    ASSERT_TRUE(app.dialogs.shown.front().details);
+    app.model.user_clicks(ControlId::modosu);
+    EXPECT_EQ(dir.names(), (Names{"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0002.CR2", "IMG_0002.JPG",
+                                  "IMG_0003.JPG", "photo02.CR2"}));
 }
 
 }  // namespace
