@@ -224,14 +224,15 @@ class Settling {
         for (std::size_t k = shot.first; k < shot.first + shot.count; ++k) {
             const PlannedRename& r = plan_.renames[k];
             if (r.from == r.to) continue;
+            // Under its old name, set aside, or for a person to look for:
+            // not moved.
             struct stat st {};
-            if (stat_of(r.from, st) && is_file(r, st))
-                unmoved = true;
-            else if (stat_of(r.to, st) && is_file(r, st) &&
-                     (!plan_.inodes_kept || st.st_ino == r.file.inode))
+            const bool at_old = stat_of(r.from, st) && is_file(r, st);
+            if (!at_old && stat_of(r.to, st) && is_file(r, st) &&
+                (!plan_.inodes_kept || st.st_ino == r.file.inode))
                 moved.push_back(k);
             else
-                unmoved = true;  // set aside, or for a person to look for
+                unmoved = true;
         }
         if (!unmoved || moved.empty()) return;
         for (const std::size_t k : moved) {
