@@ -67,6 +67,8 @@ inline constexpr const char* kWidthLetters = "桁数３桁固定";
 inline constexpr const char* kToLowerCase = "小文字";
 inline constexpr const char* kPhotoOrderItem = "撮影日時順に並べる";
 inline constexpr const char* kCompanionsItem = "関連ファイルも同じ名前にする";
+// Before a companion's line in the details, under its photo's.
+inline constexpr const char* kDetailsCompanionIndent = "　　";
 inline constexpr const char* kToUpperCase = "大文字";
 inline constexpr const char* kListCountPrefix = "読込ファイル数　";
 inline constexpr const char* kSelectionCountPrefix = "選択ファイル数　";

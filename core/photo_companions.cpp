@@ -23,6 +23,22 @@ std::size_t stem_length(std::string_view name) {
 
 }  // namespace
 
+std::string companion_text(const NativePath& name) {
+#ifdef _WIN32
+    return display_name(name);
+#else
+    return name.native();
+#endif
+}
+
+NativePath companion_path(const std::string& text) {
+#ifdef _WIN32
+    return native_name(text);
+#else
+    return NativePath(text);
+#endif
+}
+
 std::vector<CompanionRename> companion_renames(
     const std::vector<std::string>& folder_names,
     const std::vector<std::pair<std::string, std::string>>& run) {

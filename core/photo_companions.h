@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "native_name.h"
+
 namespace kronabel {
 
 // A file of the same shot as a renamed photo, and the name it takes.
@@ -13,6 +15,11 @@ struct CompanionRename {
     std::string from;
     std::string to;
 };
+
+// A name as the companion rule compares it: its native bytes, or UTF-8
+// where names are UTF-16; and the native name of such a text.
+std::string companion_text(const NativePath& name);
+NativePath companion_path(const std::string& text);
 
 // The files of the same shot as each photo of a run: in `folder_names`,
 // those with the photo's stem and another extension (IMG_0001.CR2,

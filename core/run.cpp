@@ -11,28 +11,6 @@
 
 namespace kronabel {
 
-namespace {
-
-// A name as the companion rule compares it: the native bytes, or UTF-8
-// where names are UTF-16.
-std::string text_of(const NativePath& name) {
-#ifdef _WIN32
-    return display_name(name);
-#else
-    return name.native();
-#endif
-}
-
-NativePath native_of(const std::string& text) {
-#ifdef _WIN32
-    return native_name(text);
-#else
-    return NativePath(text);
-#endif
-}
-
-}  // namespace
-
 void MainWindow::Command4_Click() {
     s_.base_name = trim_trailing_spaces(s_.base_name);
     s_.start_no = trim_trailing_spaces(s_.start_no);
@@ -55,7 +33,8 @@ Message MainWindow::confirmation(const std::function<std::string(std::size_t)>& 
     companions_ = run_companions(facts, new_name);
     question.details = std::make_shared<const RunDetails>(run_details(
         s_.List2.items, facts, new_name,
-        [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); }));
+        [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); },
+        companions_));
     return question;
 }
 
@@ -79,7 +58,8 @@ std::unique_ptr<FolderRenamer> MainWindow::begin_renaming(
         if (companions_.empty()) continue;
         shots.push_back(1);
         for (; c < companions_.size() && companions_[c].photo == k; ++c, ++shots.back())
-            plan.emplace_back(native_of(companions_[c].from), native_of(companions_[c].to));
+            plan.emplace_back(companion_path(companions_[c].from),
+                              companion_path(companions_[c].to));
     }
     if (const int error =
             companions_.empty() ? renamer->prepare(plan) : renamer->prepare(plan, shots)) {
@@ -125,8 +105,8 @@ bool MainWindow::rename_shot(FolderRenamer& renamer, std::size_t k, const Native
     std::vector<std::pair<NativePath, NativePath>> shot{{old_name, target}};
     for (; next_companion_ < companions_.size() && companions_[next_companion_].photo == k;
          ++next_companion_)
-        shot.emplace_back(native_of(companions_[next_companion_].from),
-                          native_of(companions_[next_companion_].to));
+        shot.emplace_back(companion_path(companions_[next_companion_].from),
+                          companion_path(companions_[next_companion_].to));
     if (const int error = renamer.rename_shot(shot)) {
         fail_run(failure_text(error, renamer));
         return false;
@@ -146,17 +126,18 @@ std::vector<CompanionRename> MainWindow::run_companions(
     if (!s_.kanren.checked) return {};
     std::unordered_set<std::string> listed;
     for (const ListBox* list : {&s_.List1, &s_.List2})
-        for (const NativePath& name : list->items) listed.insert(text_of(name));
+        for (const NativePath& name : list->items) listed.insert(companion_text(name));
     std::vector<std::string> others;
     for (const auto& entry : facts.entries)
         if (!entry.folder) {
-            std::string name = text_of(entry.name);
+            std::string name = companion_text(entry.name);
             if (!listed.count(name)) others.push_back(std::move(name));
         }
     std::vector<std::pair<std::string, std::string>> run;
     run.reserve(s_.List2.items.size());
     for (std::size_t k = 0; k < s_.List2.items.size(); ++k)
-        run.emplace_back(text_of(s_.List2.items[k]), text_of(native_name(new_name(k))));
+        run.emplace_back(companion_text(s_.List2.items[k]),
+                         companion_text(native_name(new_name(k))));
     return companion_renames(others, run);
 }
 

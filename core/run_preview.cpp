@@ -48,7 +48,8 @@ RunDetails::RunDetails(std::vector<DetailRow> rows) : rows_(std::move(rows)) {
 
 std::string RunDetails::row_text(std::size_t k) const {
     const DetailRow& r = rows_[k];
-    std::string line = r.old_name + text::kDetailsArrow + r.new_name;
+    std::string line = (r.companion ? text::kDetailsCompanionIndent : "") + r.old_name +
+                       text::kDetailsArrow + r.new_name;
     for (const MarkTexts& mark : kMarks)
         if (mark.stop == r.stop) line += first_stop_ == k ? mark.first : mark.later;
     return line;
@@ -91,7 +92,8 @@ std::string RunDetails::text() const {
 
 RunDetails run_details(const std::vector<NativePath>& selection, const FolderFacts& folder,
                        const std::function<std::string(std::size_t)>& new_name,
-                       const std::function<bool(const NativePath&)>& refused) {
+                       const std::function<bool(const NativePath&)>& refused,
+                       const std::vector<CompanionRename>& companions) {
     const auto key = [&](const NativePath& name) {
         return folder.case_insensitive ? folded_name(name_bytes(name)) : name_bytes(name);
     };
@@ -102,28 +104,49 @@ RunDetails run_details(const std::vector<NativePath>& selection, const FolderFac
     taken.reserve(folder.entries.size() + selection.size());
     for (const auto& entry : folder.entries) taken.emplace(key(entry.name), entry.folder);
     std::vector<DetailRow> rows;
-    rows.reserve(selection.size());
-    for (std::size_t k = 0; k < selection.size(); ++k) {
-        const NativePath& old_name = selection[k];
-        DetailRow row{display_name(old_name), new_name(k)};
-        const NativePath target = native_name(row.new_name);
+    rows.reserve(selection.size() + companions.size());
+    // Why one rename would stop the run, the names before it taken as the
+    // earlier renames leave them.
+    const auto stop_of = [&](const NativePath& old_name, const NativePath& target) {
         const std::string old_key = key(old_name), new_key = key(target);
         // A name that differs from the old one only where the file system
         // does not look is the file's own.
         if (new_key != old_key) {
             if (const auto it = taken.find(new_key); it != taken.end())
-                row.stop = it->second ? Stop::FolderTaken : Stop::FileTaken;
-            else if (refused(target))
-                row.stop = Stop::Refused;
+                return it->second ? Stop::FolderTaken : Stop::FileTaken;
+            if (refused(target)) return Stop::Refused;
         } else if (target.native() != old_name.native() && refused(target)) {
-            row.stop = Stop::Refused;
+            return Stop::Refused;
         }
-        if (!folder.writable && k == 0) row.stop = Stop::Unwritable;
-        if (row.stop == Stop::None && new_key != old_key) {
-            taken.erase(old_key);
-            taken.emplace(new_key, false);
+        return Stop::None;
+    };
+    std::vector<std::pair<NativePath, NativePath>> shot;
+    for (std::size_t k = 0, c = 0; k < selection.size(); ++k) {
+        const std::size_t first = rows.size();
+        shot.clear();
+        std::string name = new_name(k);
+        shot.emplace_back(selection[k], native_name(name));
+        rows.push_back(DetailRow{display_name(selection[k]), std::move(name)});
+        for (; c < companions.size() && companions[c].photo == k; ++c) {
+            shot.emplace_back(companion_path(companions[c].from), companion_path(companions[c].to));
+            rows.push_back(DetailRow{display_name(shot.back().first),
+                                     display_name(shot.back().second), Stop::None, true});
         }
-        rows.push_back(std::move(row));
+        bool stops = false;
+        for (std::size_t i = 0; i < shot.size(); ++i) {
+            rows[first + i].stop = stop_of(shot[i].first, shot[i].second);
+            stops = stops || rows[first + i].stop != Stop::None;
+        }
+        if (!folder.writable && k == 0) {
+            rows[first].stop = Stop::Unwritable;
+            stops = true;
+        }
+        if (stops) continue;
+        for (const auto& [from, to] : shot)
+            if (const std::string old_key = key(from), new_key = key(to); new_key != old_key) {
+                taken.erase(old_key);
+                taken.emplace(new_key, false);
+            }
     }
     return RunDetails(std::move(rows));
 }

@@ -8,6 +8,7 @@
 
 #include "file_system.h"
 #include "native_name.h"
+#include "photo_companions.h"
 
 namespace kronabel {
 
@@ -25,6 +26,7 @@ struct DetailRow {
     std::string old_name;  // as shown
     std::string new_name;
     Stop stop = Stop::None;
+    bool companion = false;  // a file of the shot of the photo above it
 };
 
 // The confirmation's details: every old → new pair in run order, the
@@ -37,7 +39,8 @@ class RunDetails {
     std::size_t size() const { return rows_.size(); }
     const DetailRow& row(std::size_t k) const { return rows_[k]; }
     // The row as one line: "old → new", and its mark when it would stop
-    // the run. Only the first such row says that the run stops there.
+    // the run. Only the first such row says that the run stops there. A
+    // companion's line is set in under its photo's.
     std::string row_text(std::size_t k) const;
     // How many names would stop the run.
     std::size_t stopping() const { return stopping_; }
@@ -65,9 +68,12 @@ class RunDetails {
 // of the folder has it (compared as the folder's file system compares
 // names) and no earlier rename of the run frees it, or where the file
 // system refuses it; in a folder that cannot be written it stops at its
-// first name.
+// first name. Each photo's `companions` are listed under it; a shot moves
+// whole or not at all, so where a name of it would stop the run, none of
+// its renames frees or takes a name.
 RunDetails run_details(const std::vector<NativePath>& selection, const FolderFacts& folder,
                        const std::function<std::string(std::size_t)>& new_name,
-                       const std::function<bool(const NativePath&)>& refused);
+                       const std::function<bool(const NativePath&)>& refused,
+                       const std::vector<CompanionRename>& companions = {});
 
 }  // namespace kronabel

@@ -19,6 +19,7 @@ struct Case {
     bool case_insensitive = false;
     bool writable = true;
     Names refused = {};
+    std::vector<CompanionRename> companions = {};
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -41,7 +42,8 @@ RunDetails details_of(const Case& c) {
         [&](const NativePath& n) {
             return std::find(c.refused.begin(), c.refused.end(), display_name(n)) !=
                    c.refused.end();
-        });
+        },
+        c.companions);
 }
 
 class Details : public ::testing::TestWithParam<Case> {};
@@ -166,6 +168,41 @@ const Case kCases[] = {
       "b.txt → n002.TXT　（同じ名前のファイルがあります）"},
      false,
      false},
+    {"companions_under_their_photo",
+     {"IMG_1.JPG", "IMG_1.CR2", "IMG_1.JPG.xmp", "IMG_2.JPG"},
+     {"IMG_1.JPG", "IMG_2.JPG"},
+     {"p1.JPG", "p2.JPG"},
+     {"4 個の名前を変えます。どの名前でも止まりません。", "IMG_1.JPG → p1.JPG",
+      "　　IMG_1.CR2 → p1.CR2", "　　IMG_1.JPG.xmp → p1.JPG.xmp", "IMG_2.JPG → p2.JPG"},
+     false,
+     true,
+     {},
+     {{0, "IMG_1.CR2", "p1.CR2"}, {0, "IMG_1.JPG.xmp", "p1.JPG.xmp"}}},
+    // A shot that stops frees none of its names: the next photo's name
+    // and its companion's stay taken.
+    {"a_companion_whose_name_is_taken_stops_its_shot",
+     {"A.JPG", "A.CR2", "B.JPG", "B.CR2", "p1.CR2"},
+     {"A.JPG", "B.JPG"},
+     {"p1.JPG", "A.JPG"},
+     {"4 個の名前を変えます。3 個の名前で止まります。最初に止まるのは 2 行目です。",
+      "A.JPG → p1.JPG", "　　A.CR2 → p1.CR2　（同じ名前のファイルがあるため、ここで止まります）",
+      "B.JPG → A.JPG　（同じ名前のファイルがあります）",
+      "　　B.CR2 → A.CR2　（同じ名前のファイルがあります）"},
+     false,
+     true,
+     {},
+     {{0, "A.CR2", "p1.CR2"}, {1, "B.CR2", "A.CR2"}}},
+    // A shot that moves frees its names for the shots after it.
+    {"a_shot_frees_its_names",
+     {"A.JPG", "A.CR2", "B.JPG", "B.CR2"},
+     {"A.JPG", "B.JPG"},
+     {"p1.JPG", "A.JPG"},
+     {"4 個の名前を変えます。どの名前でも止まりません。", "A.JPG → p1.JPG", "　　A.CR2 → p1.CR2",
+      "B.JPG → A.JPG", "　　B.CR2 → A.CR2"},
+     false,
+     true,
+     {},
+     {{0, "A.CR2", "p1.CR2"}, {1, "B.CR2", "A.CR2"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Details, ::testing::ValuesIn(kCases),
