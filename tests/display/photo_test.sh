@@ -4,7 +4,9 @@
 # pointer and under the keyboard cursor, turned as the camera recorded it,
 # and never the picture of a row it is not over; 設定 › 撮影日時順に並べる
 # chosen by the mouse numbers two cameras' interleaved photos in the order
-# they were taken. The photos are made here by ImageMagick and exiftool.
+# they were taken, and with 設定 › 関連ファイルも同じ名前にする, chosen by
+# the mouse and by the keys, each photo's RAW file and sidecars take its
+# new name with it. The photos are made here by ImageMagick and exiftool.
 #   photo_test.sh PROGRAM [SHOTS]
 set -u
 # As root in namespaces and lock places of its own (own_network.sh), so
@@ -102,6 +104,8 @@ photo B_0001.JPG 1200 900 -DateTimeOriginal='2024:05:01 10:01:00'
 photo B_0002.JPG 1200 900 -DateTimeOriginal='2024:05:01 10:03:00'
 declare -A sum
 for f in A_0001 A_0002 B_0001 B_0002; do sum[$f]=$(sha256sum <"$folder/$f.JPG"); done
+# Camera A's RAW file and the sidecars of a shot of each camera.
+for f in A_0001.CR2 A_0001.JPG.xmp B_0002.XMP; do echo "content of $f" >"$folder/$f"; done
 
 (cd "$folder" && exec "$program" >"$work/program.log" 2>&1) &
 pid=$!
@@ -174,6 +178,24 @@ xdotool mousemove --window "$main" 75 $((menu - 10)) click 1
 await "the item shows its mark" '[[ $(awk -F"\t" "\$1 == \"menu\" && \$3 == \"撮影日時順に並べる\" { print \$6 }" <<<"$shown") == checked ]]'
 press Escape
 press Escape
+
+# ---- a shot's files keep one number: the item by a click, then by the keys
+mark_of() { awk -F'	' -v t="$1" '$1 == "menu" && $3 == t { print $6; exit }' <<<"$shown"; }
+companions=関連ファイルも同じ名前にする
+open_settings() {  # open_settings WHAT MARK: the menu opened, the item showing MARK
+  xdotool mousemove --window "$main" 75 $((menu - 10)) click 1
+  await "$1" '[[ -n $(menu_item_at $companions) && $(mark_of $companions) == '"$2"' ]]'
+}
+open_settings "the settings menu opens again, 関連ファイルも同じ名前にする without its mark" -
+press_at $(menu_item_at $companions)
+open_settings "a click on 関連ファイルも同じ名前にする gives it its mark" checked
+# Up from no item reaches the last one, this; Enter chooses it.
+press Up Return
+open_settings "Up and Enter take the mark away" -
+press Up Return
+open_settings "Up and Enter give it back" checked
+press Escape
+press Escape
 # → is clicked where the cursor's photo may stand over it: the click
 # passes through the tip.
 press_at $(control_at Command2)  # →
@@ -187,10 +209,14 @@ press y
 window 変換終了 >/dev/null || check "the run ends" ended "no end message"
 press Return
 got=
-for f in $(cd "$folder" && ls -v trip*); do
+for f in $(cd "$folder" && ls -v trip*.JPG); do
   for k in "${!sum[@]}"; do [[ $(sha256sum <"$folder/$f") == "${sum[$k]}" ]] && got+="$f=$k "; done
 done
 check "the run numbered the photos in the order taken" \
   "trip01.JPG=A_0001 trip02.JPG=B_0001 trip03.JPG=A_0002 trip04.JPG=B_0002 " "$got"
+check "each shot's other files took its photo's new name" \
+  "trip01.CR2=content of A_0001.CR2 trip01.JPG.xmp=content of A_0001.JPG.xmp trip04.XMP=content of B_0002.XMP " \
+  "$(for f in trip01.CR2 trip01.JPG.xmp trip04.XMP; do printf '%s=%s ' "$f" "$(cat "$folder/$f" 2>/dev/null)"; done)"
+check "no file is left under an old name" "" "$(cd "$folder" && ls A_* B_* 2>/dev/null)"
 stop_program
 display_summary
