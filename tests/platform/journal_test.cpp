@@ -582,6 +582,44 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A plan's shots come after its head and before its files, each of two
+// files or more, in order and inside the plan; any other is a journal not
+// acted on.
+TEST_F(Recovery, AJournalsShotsAreReadOnlyAsWritten) {
+    const std::string d = dir();
+    const std::string files = file_record("a.txt", "N01.TXT") + file_record("a.CR2", "N01.CR2") +
+                              file_record("b.txt", "N02.TXT");
+    const auto shot = [](const char* first, const char* count) {
+        return record({"S", first, count});
+    };
+    const std::pair<const char*, std::string> bad[] = {
+        {"a shot among the files", header() + plan_record(d, 3) + file_record("a.txt", "N01.TXT") +
+                                       shot("0", "2") + file_record("a.CR2", "N01.CR2") +
+                                       file_record("b.txt", "N02.TXT")},
+        {"a shot beyond its plan", header() + plan_record(d, 3) + shot("2", "2") + files},
+        {"a shot of one file", header() + plan_record(d, 3) + shot("0", "1") + files},
+        {"shots overlapping",
+         header() + plan_record(d, 3) + shot("0", "2") + shot("1", "2") + files},
+        {"a shot a field short", header() + plan_record(d, 3) + record({"S", "0"}) + files},
+        {"a shot outside a plan", header() + shot("0", "2") + plan_record(d, 3) + files},
+    };
+    const std::string path = journals / "journal-00000000000000000001-1";
+    for (const auto& [what, bytes] : bad) {
+        SCOPED_TRACE(what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_TRUE(RenameJournal::read(path).bad);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << header() + plan_record(d, 3) + shot("0", "2") + files;
+    const JournalContents good = RenameJournal::read(path);
+    ASSERT_FALSE(good.bad) << good.why;
+    ASSERT_EQ(good.plans.size(), 1u);
+    ASSERT_EQ(good.plans[0].shots.size(), 1u);
+    EXPECT_EQ(good.plans[0].shots[0].first, 0u);
+    EXPECT_EQ(good.plans[0].shots[0].count, 2u);
+    EXPECT_EQ(good.plans[0].renames.size(), 3u);
+}
+
 TEST_F(Recovery, AJournalOfAnotherUserIsNotActedOn) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
     folder.write("a.txt", "photo");
