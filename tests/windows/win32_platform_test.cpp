@@ -444,11 +444,156 @@ TEST(Win32CaseChange, RecoveryActsOnlyOnWhatItCanProve) {
     }
 }
 
+// A record that is not whole or cannot be trusted is left as it is: the
+// file under its temporary name stays, the record stays, nothing is told.
+// The record as written, then changed in one field each.
+TEST(Win32CaseChange, ARecordNotWholeOrNotTrustedIsLeftAlone) {
+    const NativePath temp = L".kronabel-0123456789abcdef-1";
+    struct Case {
+        const char* what;
+        std::function<void(std::wstring&)> change;  // of the record's text
+        bool recovered;
+    };
+    // The record's lines: header, folder, serial, count, then temp, from,
+    // to, size, time, file ID.
+    const auto line = [](std::wstring& text, int n, const std::wstring& now) {
+        std::size_t start = 0;
+        for (int i = 0; i < n; ++i) start = text.find(L'\n', start) + 1;
+        text.replace(start, text.find(L'\n', start) - start, now);
+    };
+    const std::vector<Case> cases = {
+        {"as written", {}, true},
+        {"cut short", [](std::wstring& t) { t.pop_back(); }, false},
+        {"another header", [&](std::wstring& t) { line(t, 0, L"kronabel-case-1"); }, false},
+        {"one change more than it holds", [&](std::wstring& t) { line(t, 3, L"2"); }, false},
+        {"one change fewer than it holds", [&](std::wstring& t) { line(t, 3, L"0"); }, false},
+        {"a count that is no number", [&](std::wstring& t) { line(t, 3, L"1x"); }, false},
+        {"a serial that is no number", [&](std::wstring& t) { line(t, 2, L"zz"); }, false},
+        {"a serial wider than 32 bits", [&](std::wstring& t) { line(t, 2, L"1ffffffff"); }, false},
+        {"a folder without its separator",
+         [&](std::wstring& t) {
+             std::size_t start = t.find(L'\n') + 1;
+             t.erase(t.find(L'\n', start) - 1, 1);
+         },
+         false},
+        {"an empty folder", [&](std::wstring& t) { line(t, 1, L""); }, false},
+        {"a signed size", [&](std::wstring& t) { line(t, 7, L"+1"); }, false},
+        {"a negative size", [&](std::wstring& t) { line(t, 7, L"-1"); }, false},
+        {"a size of 17 digits", [&](std::wstring& t) { line(t, 7, L"10000000000000000"); }, false},
+        {"a time that is no number", [&](std::wstring& t) { line(t, 8, L"g"); }, false},
+        {"a file ID that is no number", [&](std::wstring& t) { line(t, 9, L"q"); }, false},
+        {"an empty temporary name", [&](std::wstring& t) { line(t, 4, L""); }, false},
+        {"a new name that leaves the folder", [&](std::wstring& t) { line(t, 6, L".."); }, false},
+        {"an old name with a separator", [&](std::wstring& t) { line(t, 5, L"x/a.jpg"); }, false},
+        {"a name with a drive", [&](std::wstring& t) { line(t, 6, L"c:A.JPG"); }, false},
+        {"a name of a dot", [&](std::wstring& t) { line(t, 6, L"."); }, false},
+        {"half a character more", {}, false},
+    };
+    for (const auto& c : cases) {
+        Folder dir, journal;
+        dir.write(display_name(temp), "P");
+        const auto facts = folder_facts_of(dir.path().native() + L"\\");
+        ASSERT_TRUE(facts);
+        CaseRecord record{facts->final_path,
+                          facts->serial,
+                          {{temp, L"a.jpg", L"A.JPG", *listed_file_of(dir.path() / temp), {}}}};
+        if (facts->keeps_file_ids) record.entries[0].index = file_id_of(dir.path() / temp)->index;
+        NativePath path;
+        ASSERT_EQ(Win32CaseJournal(journal.path()).write(record, path), 0);
+        std::string bytes = journal.read(display_name(path.filename()));
+        std::wstring text(bytes.size() / 2, L'\0');
+        std::memcpy(text.data(), bytes.data(), bytes.size());
+        if (c.change) c.change(text);
+        bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        if (std::string(c.what) == "half a character more") bytes += '\n';
+        journal.write(display_name(path.filename()), bytes);
+        EXPECT_TRUE(recover_case_changes(journal.path()).empty()) << c.what;
+        EXPECT_EQ(dir.names(), c.recovered ? Names{"A.JPG"} : Names{display_name(temp)}) << c.what;
+        EXPECT_EQ(journal.names(), c.recovered ? Names{} : Names{display_name(path.filename())})
+            << c.what;
+    }
+    // Neither a folder nor a record's link is read as a record.
+    Folder dir, journal;
+    dir.write(display_name(temp), "P");
+    fs::create_directory(journal.path() / L"case-folder");
+    EXPECT_TRUE(recover_case_changes(journal.path()).empty());
+    EXPECT_EQ(dir.names(), Names{display_name(temp)});
+    EXPECT_EQ(journal.names(), Names{"case-folder"});
+    // No journal folder: nothing.
+    EXPECT_TRUE(recover_case_changes({}).empty());
+    EXPECT_TRUE(recover_case_changes(journal.path() / L"missing").empty());
+    NativePath none;
+    EXPECT_EQ(Win32CaseJournal({}).write({}, none), 70);
+}
+
+// The platform's calls leave no handle open: one left on a card's folder
+// or volume would keep the card from being taken out.
+TEST(Win32Handles, NoneIsLeftOpen) {
+    Folder dir, journal;
+    dir.write("a.jpg", "A");
+    // The lowest free handle: the system gives the lowest free slot, so a
+    // handle left open takes it.
+    const auto lowest_free = [] {
+        HANDLE probe = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        CloseHandle(probe);
+        return probe;
+    };
+    const NativePath folder = dir.path().native() + L"\\";
+    // Once first: what the system opens once for good (its own caches).
+    const auto calls = [&] {
+        (void)file_id_of(dir.path() / L"a.jpg");
+        (void)file_id_of(dir.path() / L"missing");
+        (void)listed_file_of(dir.path() / L"a.jpg");
+        (void)win32_folder_identity(dir.path());
+        (void)folder_facts_of(folder);
+        (void)flush_volume_of(folder, {L"a.jpg"});
+        (void)recover_case_changes(journal.path());
+        Win32FileSystem files(journal.path());
+        (void)files.list_files(dir.path(), "*.JPG");
+        (void)files.folder_facts(dir.path());
+        Win32Drives drives({{dir.path().root_path(), ""}}, dir.path());
+        drives.read_volume_names();
+        (void)drives.change_current_drive(drives.list()[0]);
+    };
+    calls();
+    const HANDLE before = lowest_free();
+    calls();
+    EXPECT_EQ(lowest_free(), before);
+}
+
+// Whether a file's ID is evidence: only where the volume keeps IDs and its
+// file system does not make them from the entry's place.
+TEST(Win32Volume, FileIdsCountWhereTheFileSystemKeepsThem) {
+    Folder dir;
+    const auto facts = folder_facts_of(dir.path().native() + L"\\");
+    ASSERT_TRUE(facts);
+    wchar_t name[MAX_PATH + 1] = L"";
+    DWORD serial = 0, flags = 0;
+    ASSERT_TRUE(GetVolumeInformationW(dir.path().root_path().c_str(), nullptr, 0, &serial, nullptr,
+                                      &flags, name, MAX_PATH + 1));
+    const std::wstring system = name;
+    const bool fat = system == L"FAT" || system == L"FAT32" || system == L"exFAT" ||
+                     system == L"FAT12" || system == L"FAT16" || system == L"vfat";
+    EXPECT_EQ(facts->keeps_file_ids, (flags & FILE_SUPPORTS_OPEN_BY_FILE_ID) && !fat) << system;
+    EXPECT_EQ(facts->serial, serial);
+    EXPECT_EQ(facts->final_path.back(), L'\\');
+    EXPECT_FALSE(folder_facts_of(dir.path() / L"missing"));
+}
+
 TEST(Win32ErrorNumbers, FromWin32Codes) {
     const std::vector<std::pair<unsigned long, int>> table = {
-        {ERROR_FILE_NOT_FOUND, 53}, {ERROR_PATH_NOT_FOUND, 76},  {ERROR_ALREADY_EXISTS, 58},
-        {ERROR_DISK_FULL, 61},      {ERROR_NOT_SAME_DEVICE, 74}, {ERROR_ACCESS_DENIED, 70},
-        {ERROR_NOT_READY, 71},      {ERROR_INVALID_FUNCTION, 75}};
+        {ERROR_FILE_NOT_FOUND, 53},   {ERROR_PATH_NOT_FOUND, 76},
+        {ERROR_ACCESS_DENIED, 70},    {ERROR_INVALID_DRIVE, 68},
+        {ERROR_NOT_SAME_DEVICE, 74},  {ERROR_WRITE_PROTECT, 70},
+        {ERROR_NOT_READY, 71},        {ERROR_SHARING_VIOLATION, 55},
+        {ERROR_LOCK_VIOLATION, 70},   {ERROR_HANDLE_DISK_FULL, 61},
+        {ERROR_DISK_FULL, 61},        {ERROR_BAD_NETPATH, 68},
+        {ERROR_DEV_NOT_EXIST, 68},    {ERROR_FILE_EXISTS, 58},
+        {ERROR_ALREADY_EXISTS, 58},   {ERROR_INVALID_NAME, 52},
+        {ERROR_BAD_PATHNAME, 76},     {ERROR_FILENAME_EXCED_RANGE, 52},
+        {ERROR_DIRECTORY, 76},        {ERROR_TOO_MANY_OPEN_FILES, 67},
+        {ERROR_NOT_ENOUGH_MEMORY, 7}, {ERROR_UNRECOGNIZED_VOLUME, 71},
+        {ERROR_INVALID_FUNCTION, 75}, {0, 75}};
     for (const auto& [code, number] : table)
         EXPECT_EQ(error_number_from_win32(code), number) << code;
 }
@@ -469,6 +614,16 @@ TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
     EXPECT_EQ(own.current_folder(own.drive_of(start)), start);
     EXPECT_EQ(own.current_folder({L"Q:\\", ""}), NativePath(L"Q:\\"));
     EXPECT_EQ(own.drive_of(L"q:\\photos").root, NativePath(L"Q:\\"));
+    // A drive named by its letter alone, in either case; a path of no
+    // drive belongs to the first.
+    EXPECT_EQ(own.drive_of(L"q:").root, NativePath(L"Q:\\"));
+    EXPECT_EQ(own.drive_of(L"Q:").root, NativePath(L"Q:\\"));
+    EXPECT_EQ(own.drive_of(L"photos").root, NativePath(L"C:\\"));
+    EXPECT_EQ(own.drive_of(L"\\\\server\\share").root, NativePath(L"C:\\"));
+    // No drives given: the system drive alone.
+    Win32Drives bare({}, L"C:\\");
+    ASSERT_EQ(bare.list().size(), 1u);
+    EXPECT_EQ(bare.list()[0].root, NativePath(L"C:\\"));
     // No such drive: unavailable.
     EXPECT_EQ(own.change_current_drive({L"Q:\\", ""}), 68);
     own.set_current_folder(start / L"DCIM");
