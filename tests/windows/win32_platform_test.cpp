@@ -548,6 +548,8 @@ TEST(Win32Handles, NoneIsLeftOpen) {
         (void)folder_facts_of(folder);
         (void)flush_volume_of(folder, {L"a.jpg"});
         (void)recover_case_changes(journal.path());
+        std::int64_t modified = 0;
+        (void)read_file_head(dir.path() / L"a.jpg", 100, modified);
         Win32FileSystem files(journal.path());
         (void)files.list_files(dir.path(), "*.JPG");
         (void)files.folder_facts(dir.path());
@@ -602,6 +604,16 @@ TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
     Win32Drives system;
     const auto drives = system.list();
     ASSERT_FALSE(drives.empty());
+    // Every drive of the system, each once, in the order of their letters
+    // (the test's prefix has at least C: and Z:).
+    ASSERT_GE(drives.size(), 2u);
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        EXPECT_EQ(drives[i].root.native().size(), 3u);
+        EXPECT_EQ(drives[i].root.native().substr(1), L":\\");
+        if (i > 0) {
+            EXPECT_LT(drives[i - 1].root.native(), drives[i].root.native());
+        }
+    }
     EXPECT_EQ(drives.front().root.native().substr(1), L":\\");
     Folder dir;
     fs::create_directory(dir.path() / L"DCIM");
@@ -750,6 +762,26 @@ TEST(Win32PhotoReader, ReadsTheDatesAndTheLastWriteTime) {
         EXPECT_LT(dates[i].modified_ns, now_ns + 86'400LL * 1'000'000'000);
     }
     EXPECT_EQ(dates[2].modified_ns, 0);
+    // A photo another program holds open for writing (a camera's own
+    // transfer) is read all the same, and left as it was.
+    const HANDLE held = CreateFileW((folder.path() / native_name("写真1.JPG")).c_str(),
+                                    GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(reader.dates(folder.path(), {native_name("写真1.JPG")})[0].taken,
+              "2024:05:01 10:00:00");
+    CloseHandle(held);
+    // The head of a file is its first bytes, up to the limit asked.
+    std::int64_t modified = 0;
+    const auto head = read_file_head(folder.path() / native_name("plain.JPG"), 4, modified);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(std::string(head->begin(), head->end()), "no p");
+    EXPECT_EQ(modified, dates[1].modified_ns);
+    const auto whole = read_file_head(folder.path() / native_name("plain.JPG"), 100, modified);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(std::string(whole->begin(), whole->end()), "no photo");
+    EXPECT_FALSE(read_file_head(folder.path() / native_name("missing.JPG"), 100, modified));
 }
 
 }  // namespace
