@@ -31,9 +31,14 @@ int title_width(HWND box, const std::wstring& title) {
            MulDiv(24, static_cast<int>(dpi), 96);
 }
 
+// Widens the box once it has laid out its controls: when its dialog
+// procedure has handled WM_INITDIALOG. Earlier (at its activation, which
+// can come while it is still placing its buttons) the buttons would be
+// placed afterwards for the narrower box.
 LRESULT CALLBACK widen(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE && shown_title) {
-        HWND box = reinterpret_cast<HWND>(w);
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(l);
+    if (code == HC_ACTION && shown_title && call->message == WM_INITDIALOG) {
+        HWND box = call->hwnd;
         RECT r{};
         GetWindowRect(box, &r);
         const int width = r.right - r.left, needed = title_width(box, *shown_title);
@@ -60,7 +65,7 @@ LRESULT CALLBACK widen(int code, WPARAM w, LPARAM l) {
 
 int message_box(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
     shown_title = &title;
-    hook = SetWindowsHookExW(WH_CBT, widen, nullptr, GetCurrentThreadId());
+    hook = SetWindowsHookExW(WH_CALLWNDPROCRET, widen, nullptr, GetCurrentThreadId());
     const int pressed = MessageBoxW(owner, text.c_str(), title.c_str(), flags);
     if (hook) UnhookWindowsHookEx(hook);
     hook = nullptr;

@@ -142,7 +142,7 @@ TEST_P(MessageBoxes, ShowTheButtonsIconAndDefaultAndAnswer) {
     std::vector<int> buttons;
     int default_id = 0;
     bool icon = false, text = false, owner_enabled = true;
-    LONG width = 0;
+    LONG width = 0, buttons_middle = 0, inner_middle = 0;
     int title_width = 0;
     Steps steps({[&] {
         HWND box = shown_over(owner_);
@@ -165,10 +165,17 @@ TEST_P(MessageBoxes, ShowTheButtonsIconAndDefaultAndAnswer) {
         ReleaseDC(box, dc);
         DeleteObject(font);
         title_width = 2 * size.cx;
+        RECT inner{};
+        GetClientRect(box, &inner);
+        inner_middle = inner.right / 2;
+        LONG left = inner.right, right = 0;
         for (HWND child : children(box)) {
             const std::wstring kind = class_of(child);
             const LONG style = GetWindowLongW(child, GWL_STYLE);
             if (kind == L"Button") {
+                const RECT place = rect_in(child, box);
+                left = std::min(left, place.left);
+                right = std::max(right, place.right);
                 buttons.push_back(GetDlgCtrlID(child));
                 if ((style & 0x0F) == BS_DEFPUSHBUTTON) default_id = GetDlgCtrlID(child);
             } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON &&
@@ -178,6 +185,7 @@ TEST_P(MessageBoxes, ShowTheButtonsIconAndDefaultAndAnswer) {
                 text = true;
             }
         }
+        buttons_middle = (left + right) / 2;
         PostMessageW(GetDlgItem(box, c.press), BM_CLICK, 0, 0);
         return true;
     }});
@@ -190,6 +198,8 @@ TEST_P(MessageBoxes, ShowTheButtonsIconAndDefaultAndAnswer) {
     EXPECT_TRUE(text);
     EXPECT_FALSE(owner_enabled);
     EXPECT_GE(width, title_width);
+    // Widened for its title, the box keeps its buttons in its middle.
+    EXPECT_NEAR(buttons_middle, inner_middle, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,6 +286,10 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
              [&] {
                  checked = true;
                  EXPECT_EQ(utf8(window_text(dialog)), text::kDetailsTitle);
+                 // Resizable, with a title bar and a close box.
+                 const LONG style = GetWindowLongW(dialog, GWL_STYLE);
+                 EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME),
+                           WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
                  RECT r{};
                  GetWindowRect(dialog, &r);
                  const int width = MulDiv(work.right - work.left, 70, 100);
@@ -396,6 +410,11 @@ TEST_F(Modal, TheAboutAndManualWindowsAreModalAndCloseByTheirButton) {
             if (!window) return false;
             owner_enabled = IsWindowEnabled(owner_);
             EXPECT_EQ(window, open);
+            // A title bar with a close box, a fixed frame.
+            const LONG style = GetWindowLongW(window, GWL_STYLE);
+            EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+            EXPECT_TRUE(style & WS_SYSMENU);
+            EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_CHILD));
             EXPECT_EQ(utf8(window_text(window)), about ? kAboutTitle : kManualTitle);
             GetClientRect(window, &inner);
             HWND button = nullptr;

@@ -517,6 +517,13 @@ TEST_F(FileLists, TheControlsStandWhereTheLayoutPutsThemInItsFonts) {
         EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0),
                   id == C::Dir1 ? std::max(line + 2, 18) : line);
     }
+    // A fixed single border with a title bar, a close box and a minimise
+    // button; files may be dropped on it.
+    const LONG style = GetWindowLongW(main_, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    EXPECT_TRUE(GetWindowLongW(main_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     // The inner area as laid out.
     RECT inner{};
     GetClientRect(main_, &inner);
