@@ -1005,6 +1005,16 @@ TEST_F(FileLists, TheFolderRowsAreIndentedByDepthAndTheChosenOneHighlighted) {
     // The name after the icon, in the highlight's text colour when chosen.
     EXPECT_GT(root.other_than(window, RECT{22, 0, 200, 20}), 0);
     EXPECT_GT(chosen.other_than(highlight, RECT{22, 0, 200, 20}), 0);
+    // Before each name a folder's icon (open down to the current folder,
+    // closed below it, where the system's icons differ).
+    const int current = static_cast<int>(SendMessageW(dir, LB_GETCURSEL, 0, 0));
+    const int closed_row = static_cast<int>(shown.size()) - 1;
+    ASSERT_GT(closed_row, current);
+    Drawn closed(200, 20);
+    draw_item(main_, dir, ODT_LISTBOX, static_cast<UINT>(closed_row), 0, closed, area);
+    const int open_x = 2, closed_x = 2 + (current + 1) * 8;
+    EXPECT_GT(root.other_than(window, RECT{open_x, 2, open_x + 16, 18}), 16);
+    EXPECT_GT(closed.other_than(window, RECT{closed_x, 2, closed_x + 16, 18}), 16);
 }
 
 TEST_F(FileLists, TheFileRowsAreDrawnWithTheCursorOnlyWhileTheListHasTheFocus) {
