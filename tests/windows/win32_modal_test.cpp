@@ -491,23 +491,45 @@ TEST_F(Modal, TheWindowsInterfaceOpensOneAtATimeAndClosesIt) {
 
 // While a run goes, input is dropped and neither kept nor delivered; what
 // else is waiting runs, and a quit is passed on.
+std::vector<UINT> delivered;
+LRESULT CALLBACK record(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message >= 0x80 && message < 0x400) delivered.push_back(message);
+    return DefWindowProcW(window, message, w, l);
+}
+
 TEST(Win32EventPumpTest, DropsInputDuringARunAndKeepsTheRest) {
-    HWND window = make_owner();
+    WNDCLASSW c{};
+    c.lpfnWndProc = record;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"KronabelTestRecorder";
+    RegisterClassW(&c);
+    HWND window = CreateWindowExW(0, L"KronabelTestRecorder", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Each kind of input at the ends of its range, and what lies just
+    // outside them.
+    const std::vector<UINT> input = {WM_KEYFIRST,    WM_KEYLAST,      WM_MOUSEFIRST,
+                                     WM_MOUSELAST,   WM_NCMOUSEMOVE,  WM_NCXBUTTONDBLCLK,
+                                     WM_LBUTTONDOWN, WM_NCLBUTTONDOWN};
+    const std::vector<UINT> other = {WM_KEYFIRST - 1,  WM_KEYLAST + 1,     WM_MOUSEFIRST - 1,
+                                     WM_MOUSELAST + 1, WM_NCMOUSEMOVE - 1, WM_NCXBUTTONDBLCLK + 1};
     Win32EventPump pump;
     pump.set_running(true);
-    PostMessageW(window, WM_KEYDOWN, 'A', 0);
-    PostMessageW(window, WM_LBUTTONDOWN, 0, 0);
-    PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    PostMessageW(window, WM_APP + 7, 0, 0);
+    for (const UINT m : input) PostMessageW(window, m, 0, 0);
+    for (const UINT m : other) PostMessageW(window, m, 0, 0);
+    delivered.clear();
     pump.run_pending();
     MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << std::hex << m.message;
+    EXPECT_FALSE(PeekMessageW(&m, window, 0, 0, PM_REMOVE)) << std::hex << m.message;
+    EXPECT_EQ(delivered, other);
+    // Not running: input is delivered too.
     pump.set_running(false);
-    PostMessageW(window, WM_KEYDOWN, 'A', 0);
+    delivered.clear();
+    for (const UINT message : input) PostMessageW(window, message, 0, 0);
+    pump.run_pending();
+    EXPECT_EQ(delivered, input);
+    // A quit is posted again for the main loop.
     PostQuitMessage(3);
     pump.run_pending();
-    // Not running: the key was handed on (and is gone), the quit posted
-    // again for the main loop.
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 3u);

@@ -167,8 +167,8 @@ class MainWindowTest : public ::testing::Test {
             {"Home", VK_HOME},   {"End", VK_END},     {"PgUp", VK_PRIOR}, {"PgDn", VK_NEXT},
             {"Space", VK_SPACE}, {"Enter", VK_RETURN}};
         for (std::string name : names) {
-            const bool ctrl = name[0] == '^';
-            if (ctrl) name.erase(0, 1);
+            const bool ctrl = name[0] == '^', shift = name[0] == '+';
+            if (ctrl || shift) name.erase(0, 1);
             const auto it = std::find_if(kKeys.begin(), kKeys.end(),
                                          [&](const auto& k) { return k.first == name; });
             if (name == "Refocus") {  // the focus away and back
@@ -181,7 +181,7 @@ class MainWindowTest : public ::testing::Test {
                 type(to, wide(name));
                 continue;
             }
-            ctrl ? hold({VK_CONTROL}) : hold({});
+            ctrl ? hold({VK_CONTROL}) : shift ? hold({VK_SHIFT}) : hold({});
             key(to, it->second);
             hold({});
         }
@@ -246,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlArrowsMoveWithoutChoosing",
                 {"^Down", "^Right", "^Down", "^Up", "^Left", "Space"},
                 {"Beta.TXT"}},
+        KeyCase{"ShiftedArrowsChooseNothing", {"+Down", "+Up", "+Left", "+Right"}, {}},
         KeyCase{"CtrlDownStopsAtTheLastName", {"End", "^Down", "Space"}, {"delta.TXT"}},
         KeyCase{"CtrlUpStopsAtTheFirstName", {"^Up", "^Up", "Space"}, {"alpha.TXT"}},
         KeyCase{"PageDownStopsAtTheLastName", {"PgDn", "Space"}, {"delta.TXT"}},
@@ -517,6 +518,18 @@ TEST_F(FileLists, TheControlsStandWhereTheLayoutPutsThemInItsFonts) {
         EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0),
                   id == C::Dir1 ? std::max(line + 2, 18) : line);
     }
+    // The drop-downs open to a list about 2400 twips high below the box.
+    for (const auto id : {C::Combo1, C::Drive1}) {
+        RECT dropped{};
+        SendMessageW(at(id), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        RECT closed{};
+        GetWindowRect(at(id), &closed);
+        // The window's height less the closed box's own, within its
+        // borders.
+        EXPECT_NEAR(dropped.bottom - dropped.top + (closed.bottom - closed.top),
+                    px(layout(id).height) + px(2400), 4)
+            << layout(id).name;
+    }
     // A fixed single border with a title bar, a close box and a minimise
     // button; files may be dropped on it.
     const LONG style = GetWindowLongW(main_, GWL_STYLE);
@@ -649,6 +662,13 @@ TEST_F(FileLists, TheMenusShowTheModelsChecksAndARunItsUndo) {
     EXPECT_TRUE(state(C::keta_3) & MF_CHECKED);
     EXPECT_FALSE(state(C::keta_auto) & MF_CHECKED);
     EXPECT_EQ(text_of(C::Label8).empty(), false);
+    EXPECT_FALSE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
+    // Letters take no width: the 設定 menu is greyed, the others not.
+    SendMessageW(at(C::Option2), BM_CLICK, 0, 0);
+    EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED);
+    SendMessageW(at(C::Option1), BM_CLICK, 0, 0);
     EXPECT_FALSE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_FALSE(state(C::satsuei_jun) & MF_CHECKED);
     SendMessageW(main_, WM_COMMAND, kWin32MenuBase + static_cast<int>(C::satsuei_jun), 0);
@@ -1012,6 +1032,9 @@ TEST_F(FileLists, TheFolderRowsAreIndentedByDepthAndTheChosenOneHighlighted) {
     ASSERT_GT(closed_row, current);
     Drawn closed(200, 20);
     draw_item(main_, dir, ODT_LISTBOX, static_cast<UINT>(closed_row), 0, closed, area);
+    // A subfolder one deeper than the current folder.
+    EXPECT_EQ(closed.first_column_other_than(window) - root.first_column_other_than(window),
+              (current + 1) * 8);
     const int open_x = 2, closed_x = 2 + (current + 1) * 8;
     EXPECT_GT(root.other_than(window, RECT{open_x, 2, open_x + 16, 18}), 16);
     EXPECT_GT(closed.other_than(window, RECT{closed_x, 2, closed_x + 16, 18}), 16);
