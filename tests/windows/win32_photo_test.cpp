@@ -342,6 +342,13 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
         EXPECT_EQ(tip.right, frame.left - 4);
     else
         EXPECT_GE(tip.left, frame.left);
+    // The pointer moved within the row: the tip stays.
+    {
+        RECT inside{};
+        SendMessageW(list_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&inside));
+        SendMessageW(list_, WM_MOUSEMOVE, 0, MAKELPARAM(inside.left + 30, inside.top + 3));
+    }
+    EXPECT_TRUE(shows(L"a.JPG"));
     // The pointer gone from the list: the tip goes.
     SendMessageW(list_, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tip_));

@@ -512,7 +512,7 @@ TEST(Win32CaseChange, ARecordNotWholeOrNotTrustedIsLeftAlone) {
         EXPECT_EQ(journal.names(), c.recovered ? Names{} : Names{display_name(path.filename())})
             << c.what;
     }
-    // Neither a folder nor a record's link is read as a record.
+    // A folder is not read as a record.
     Folder dir, journal;
     dir.write(display_name(temp), "P");
     fs::create_directory(journal.path() / L"case-folder");
@@ -631,6 +631,7 @@ TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
     EXPECT_EQ(own.drive_of(L"q:").root, NativePath(L"Q:\\"));
     EXPECT_EQ(own.drive_of(L"Q:").root, NativePath(L"Q:\\"));
     EXPECT_EQ(own.drive_of(L"photos").root, NativePath(L"C:\\"));
+    EXPECT_EQ(own.drive_of(L"quick").root, NativePath(L"C:\\"));
     EXPECT_EQ(own.drive_of(L"\\\\server\\share").root, NativePath(L"C:\\"));
     // No drives given: the system drive alone.
     Win32Drives bare({}, L"C:\\");

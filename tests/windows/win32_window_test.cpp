@@ -622,6 +622,13 @@ TEST_F(FileLists, TheFolderAndDriveListsShowTheFoldersAndOpenOne) {
 // The text boxes tell the model what is typed, and show what it keeps;
 // the option buttons choose the pattern.
 TEST_F(FileLists, TypedTextAndTheOptionButtonsReachTheModel) {
+    // Typed, the name box takes 8 characters and the start number 5.
+    for (const auto& [id, most] : {std::pair{C::Text2, 8}, std::pair{C::Text6, 5}}) {
+        SetFocus(at(id));
+        type(at(id), L"123456789012");
+        EXPECT_EQ(text_of(id).size(), static_cast<std::size_t>(most)) << text_of(id);
+        SetWindowTextW(at(id), L"");
+    }
     SetWindowTextW(at(C::Text2), L"写真");
     pump();
     EXPECT_EQ(model_->state().Text2.text, "写真");
