@@ -143,7 +143,7 @@ std::vector<CompanionRename> MainWindow::run_companions(
 
 bool MainWindow::show_progress(const NativePath& old_name, const std::string& new_name) {
     set_text(ControlId::Text1, new_name + text::kProgressArrow + display_name(old_name));
-    p_.event_pump.run_pending();
+    p_.event_pump.run_pending_between_files();
     if (stop_requested()) {
         finish_run();
         return false;

@@ -44,7 +44,7 @@ void MainWindow::modosu_Click() {
         at += n;
         set_text(ControlId::Text1,
                  display_name(old_name) + text::kProgressArrow + display_name(new_name));
-        p_.event_pump.run_pending();
+        p_.event_pump.run_pending_between_files();
         if (stop_requested()) break;
     }
     // What it renamed back is written through to the volume before a

@@ -67,6 +67,12 @@ Answer QtDialogs::show(const Message& message) {
 
 void QtEventPump::run_pending() {
     QCoreApplication::processEvents();
+    last_ = std::chrono::steady_clock::now();
+}
+
+void QtEventPump::run_pending_between_files() {
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    if (std::chrono::steady_clock::now() - last_ >= kFrame) run_pending();
 }
 
 int QtScreen::width_twips() {

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -54,10 +55,16 @@ class DialogsAfterRepaint final : public Dialogs {
 };
 
 // Lets pending events run: repaints and the like. User input is dropped
-// by the blocker while a run is in progress.
+// by the blocker while a run is in progress. Asked after each file of a
+// run, they run at most once a frame of the screen (as often as anyone can
+// see the window change), and at once after a pause.
 class QtEventPump final : public EventPump {
   public:
     void run_pending() override;
+    void run_pending_between_files() override;
+
+  private:
+    std::chrono::steady_clock::time_point last_{};
 };
 
 class QtScreen final : public Screen {
