@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"cab.TXT", "cac.TXT", "cb.TXT"},
                  {"c", "a", "c", "Space"},
                  {"cac.TXT"}},
+        ListCase{"a_further_letter_stays_on_a_name_that_still_fits",
+                 {"cab.TXT", "cac.TXT", "cb.TXT"},
+                 {"c", "a", "Space"},
+                 {"cab.TXT"}},
         ListCase{"the_focus_arriving_puts_the_cursor_on_the_first_name",
                  {"a.TXT", "b.TXT", "c.TXT"},
                  {"Space"},
@@ -194,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1},
         ListCase{"a_name_chosen_above_the_cursor_keeps_the_cursor_on_its_name",
-                 {"a.TXT", "b.TXT", "c.TXT"},
-                 {"ctrl+End", "click 0", "Space"},
+                 {"a.TXT", "b.TXT", "c.TXT", "d.TXT"},
+                 {"ctrl+Down", "ctrl+Down", "click 0", "Space"},
                  {"a.TXT", "c.TXT"},
-                 0},
+                 1},
         ListCase{"a_name_chosen_below_the_cursor_leaves_it_where_it_is",
                  {"a.TXT", "b.TXT", "c.TXT"},
                  {"ctrl+Down", "click 2"},
@@ -266,6 +270,36 @@ TEST(FileListPages, MoveTheCursorByTheNamesInView) {
         EXPECT_GE(view->visualRect(view->currentIndex()).top(), 0);
     }
     EXPECT_TRUE(window.shown(ControlId::List2).empty());
+}
+
+// An empty list shows the focus by a frame, drawn only while it has the
+// focus; a list with names shows it by its cursor instead.
+TEST(FileListFocus, AnEmptyListDrawsAFrameOnlyWhileFocused) {
+    WindowFixture window;
+    window.open({"a.TXT"});
+    QListView* empty = window.list(ControlId::List2);
+    QListView* full = window.list(ControlId::List1);
+    const auto plain = [](QListView* view) {
+        const QImage image = view->viewport()->grab().toImage();
+        const QColor base = image.pixelColor(image.width() / 2, image.height() / 2);
+        for (int x = 0; x < image.width(); ++x)
+            for (const int y : {1, image.height() - 2})
+                if (image.pixelColor(x, y) != base) return false;
+        for (int y = 0; y < image.height(); ++y)
+            for (const int x : {1, image.width() - 2})
+                if (image.pixelColor(x, y) != base) return false;
+        return true;
+    };
+    EXPECT_TRUE(plain(empty));
+    // Reached by Tab, as the keyboard reaches it.
+    for (int presses = 0; presses < 30 && QApplication::focusWidget() != empty; ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), empty);
+    EXPECT_FALSE(plain(empty));
+    full->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plain(empty));
 }
 
 // A drop-down that was opened and closed keeps its choice but no current

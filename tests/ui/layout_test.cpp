@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/about_window.h"
+#include "ui/count_label.h"
 #include "ui/manual_window.h"
 #include "window_fixture.h"
 
@@ -100,6 +101,10 @@ void expect_control(QWidget* w, const Expected& e) {
         EXPECT_GE(w->height(), laid.height());
         EXPECT_GE(w->height(), 2 * w->fontMetrics().lineSpacing());
         EXPECT_LE(w->geometry().bottom(), qRound(1200 / 15.0));
+        // Drawn on two lines: the caption, then the count and 個.
+        QString lines = QString::fromUtf8(e.text);
+        lines.insert(lines.indexOf(QChar(0x3000)) + 1, QLatin1Char('\n'));
+        EXPECT_EQ(static_cast<CountLabel*>(w)->shown_lines(), lines);
     } else {
         EXPECT_EQ(w->geometry(), laid);
     }

@@ -48,6 +48,20 @@ TEST_F(MainFormTest, StartsWithTheDefaultsShownAndTheFocusInTheBaseName) {
     EXPECT_EQ(app->form().minimumSize(), app->form().maximumSize());
 }
 
+// A click on the window itself brings it back to the middle of the
+// screen; a click on a label is not one on the window.
+TEST_F(MainFormTest, AClickOnTheWindowItselfCentresIt) {
+    open({});
+    const QPoint centred = app->form().pos();
+    const QPoint moved = centred + QPoint(30, 20);
+    app->form().move(moved);
+    QTest::mouseClick(widget(ControlId::Label5), Qt::LeftButton);
+    EXPECT_EQ(app->form().pos(), moved);
+    auto* inner = app->form().findChild<QWidget*>(QStringLiteral("inner"));
+    QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(2, inner->height() - 2));
+    EXPECT_EQ(app->form().pos(), centred);
+}
+
 TEST_F(MainFormTest, TypingARefusedCharacterGivesOneMessageAndEmptiesTheBox) {
     open({});
     type(ControlId::Text2, QStringLiteral("ab/cd"));
@@ -470,6 +484,15 @@ TEST(DriveList, AsksForTheDrivesEachTimeItOpens) {
         emit box->activated(index);
     }
     EXPECT_EQ(fake.changes, (std::vector<std::string>{"/media/card", "/"}));
+    // A card taken out while chosen stays the chosen entry, at the end.
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    std::erase_if(fake.drives, [](const Drive& d) { return d.root == "/media/card"; });
+    box->showPopup();
+    box->hidePopup();
+    EXPECT_EQ(box->count(), 4);
+    EXPECT_EQ(box->currentIndex(), 3);
+    EXPECT_EQ(box->currentText(), QStringLiteral("/media/card  [card]"));
 }
 
 }  // namespace
