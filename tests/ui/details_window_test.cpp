@@ -165,6 +165,7 @@ TEST(DetailsWindowTest, WithoutAStopTheFirstRowIsChosen) {
         if (button->text() == QStringLiteral("閉じる")) close = button;
     ASSERT_TRUE(close);
     EXPECT_TRUE(close->icon().isNull());
+    EXPECT_GT(close->mapTo(&window, QPoint(0, 0)).y(), window.rows()->geometry().bottom());
     close->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);

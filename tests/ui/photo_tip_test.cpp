@@ -140,6 +140,10 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerTurnedAndBesideTheList) {
     const QRect list_rect(list(ControlId::List1)->mapToGlobal(QPoint(0, 0)),
                           list(ControlId::List1)->size());
     EXPECT_FALSE(tip_window()->geometry().intersects(list_rect));
+    // Within the row it stays.
+    QTest::mouseMove(list(ControlId::List1)->viewport(),
+                     row_centre(ControlId::List1, 0) + QPoint(3, 1));
+    EXPECT_TRUE(shown_for("A.JPG"));
     // Another row: the tip goes at once, then shows that row's photo.
     point_at(ControlId::List1, 1);
     EXPECT_FALSE(tip_window()->isVisible());
@@ -262,6 +266,36 @@ TEST_F(PhotoTipTest, StandsBesideEitherListLevelWithTheRowInAnEvenFrame) {
     EXPECT_EQ(shows, (Names{"A.JPG", "B.JPG"}));
 }
 
+// The photo of a name low in the list is lifted to stand whole on the
+// screen.
+TEST(PhotoTipPlace, ANameLowInTheListShowsItsPhotoWholeOnTheScreen) {
+    WindowFixture window;
+    std::vector<std::string> files;
+    for (int i = 10; i < 40; ++i) files.push_back("a" + std::to_string(i) + ".JPG");
+    window.open(files);
+    ASSERT_TRUE(make_photo(window.dir / "z.JPG", TestPhoto{.width = 640, .height = 480}));
+    window.app->model().user_chooses_pattern(2);  // *.JPG
+    // The window low on the screen, its list's last row near the bottom.
+    const QRect screen = window.app->form().screen()->availableGeometry();
+    window.app->form().move(window.app->form().x(),
+                            screen.bottom() - window.app->form().frameGeometry().height());
+    QListView* view = window.list(ControlId::List1);
+    ASSERT_EQ(view->model()->rowCount(), 31);
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect row = view->visualRect(view->model()->index(30, 0));
+    QTest::mouseMove(view->viewport(), row.center());
+    QWidget* tip = window.app->form().photo_tip()->window();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return tip->isVisible() &&
+                   tip->property("photo_name").toString() == QStringLiteral("z.JPG");
+        },
+        10000));
+    EXPECT_TRUE(screen.contains(tip->frameGeometry()));
+    EXPECT_LT(tip->frameGeometry().top(), view->viewport()->mapToGlobal(row.topLeft()).y());
+}
+
 // A key pressed, a button pressed, the focus leaving or the window
 // hidden: the tip goes.
 TEST_F(PhotoTipTest, GoesOnAKeyAPressTheFocusLeavingOrTheListHidden) {
@@ -291,6 +325,7 @@ TEST_F(PhotoTipTest, GoesOnAKeyAPressTheFocusLeavingOrTheListHidden) {
              QEvent hide(QEvent::Hide);
              QCoreApplication::sendEvent(view, &hide);
          }},
+        {"a run beginning", [&] { tip()->set_running(true); }},
     };
     for (const auto& [what, end] : ends) {
         SCOPED_TRACE(what);
@@ -299,7 +334,18 @@ TEST_F(PhotoTipTest, GoesOnAKeyAPressTheFocusLeavingOrTheListHidden) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("B.JPG"); }, 10000));
         end();
         EXPECT_FALSE(tip_window()->isVisible());
+        tip()->set_running(false);
     }
+}
+
+// The pointer leaving before it has rested long enough: no tip comes
+// after it.
+TEST_F(PhotoTipTest, APointerThatLeftBeforeRestingShowsNothing) {
+    point_at(ControlId::List1, 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list(ControlId::List1)->viewport(), &leave);
+    QTest::qWait(800);
+    EXPECT_TRUE(shows.empty());
 }
 
 // The cursor of a list without the focus shows no tip.
