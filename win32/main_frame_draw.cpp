@@ -1,6 +1,7 @@
 // The controls the window draws itself.
 #include "main_frame.h"
 
+#include "line_text.h"
 #include "main_frame_parts.h"
 #include "wide.h"
 
@@ -42,7 +43,7 @@ void MainFrame::draw_folder(const DRAWITEMSTRUCT& item) {
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const std::wstring text = folder_row_text(row.path);
-    DrawTextW(item.hDC, text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    draw_line_text(item.hDC, r, text);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "line_text.h"
 #include "wide.h"
 
 namespace kronabel {
@@ -114,7 +115,7 @@ void NameListBox::draw(const DRAWITEMSTRUCT& item) const {
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, text_);
     r.left += 2;
-    DrawTextW(item.hDC, text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    draw_line_text(item.hDC, r, text);
     if (GetFocus() == list_ && static_cast<int>(item.itemID) == cursor_)
         DrawFocusRect(item.hDC, &item.rcItem);
 }

@@ -1,8 +1,13 @@
 // Reads the details window of Kronabel open on this display: how many rows
 // its list holds, which row is chosen and whether it stands in the middle
 // third of the list, which rows are in view, the window's share of the
-// screen's free area, and the texts of the chosen and the last row. Prints
-// one "key: value" line each; exit status 2 where there is no window.
+// screen's free area, and the texts of the chosen and the last row; and
+// whether anything is cut at the window's DPI: the window within the free
+// area, the summary as high as its lines in the window's message face, the
+// rows as high as a line and the column as wide as each row in view, the
+// last row in view wholly inside the list, the close button's caption
+// inside the button. Prints one "key: value" line each; exit status 2
+// where there is no window.
 //   details_probe                       the details window
 //   details_probe button TITLE TEXT     where the button TEXT of the window
 //                                       TITLE stands: "X Y" on the screen
@@ -48,6 +53,72 @@ std::wstring row_text(HWND list, int row) {
     }
     CloseHandle(process);
     return text;
+}
+
+// The rectangle of a row of another process's list view, in its client
+// pixels.
+RECT row_rect(HWND list, int row) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    const HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return {};
+    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        WriteProcessMemory(process, remote, &r, sizeof r, nullptr);
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return r;
+}
+
+// What the window's texts need in its message face at its DPI.
+class Face {
+  public:
+    explicit Face(UINT dpi) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+            font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+        dc_ = GetDC(nullptr);
+        old_ = SelectObject(dc_, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    }
+    ~Face() {
+        SelectObject(dc_, old_);
+        ReleaseDC(nullptr, dc_);
+        if (font_) DeleteObject(font_);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    int line_height() const {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc_, &metrics);
+        return static_cast<int>(metrics.tmHeight);
+    }
+    int width(const std::wstring& text) const {
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    }
+    // The height `text` wraps to at `width`.
+    int wrapped_height(const std::wstring& text, int width) const {
+        RECT r{0, 0, width, 0};
+        DrawTextW(dc_, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return static_cast<int>(r.bottom);
+    }
+
+  private:
+    HFONT font_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+const char* yes_no(bool yes) {
+    return yes ? "yes" : "no";
 }
 
 // Prints the middle of the button `text` of the window titled `title`.
@@ -119,5 +190,39 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("resizable: %s\n", resizable ? "yes" : "no");
     std::printf("chosen row: %s\n", utf8(row_text(list, chosen)).c_str());
     std::printf("last row in view: %s\n", utf8(row_text(list, last_in_view)).c_str());
+
+    const UINT dpi = GetDpiForWindow(window);
+    const Face face(dpi);
+    std::printf("dpi: %u\n", dpi);
+    std::printf("within the free area: %s\n",
+                yes_no(outer.left >= free.left && outer.top >= free.top &&
+                       outer.right <= free.right && outer.bottom <= free.bottom));
+    HWND summary = FindWindowExW(window, nullptr, L"Static", nullptr);
+    RECT shown{};
+    if (summary) GetClientRect(summary, &shown);
+    const int needed = summary ? face.wrapped_height(window_text(summary), shown.right) : -1;
+    std::printf("summary whole: %s (needs %d px, has %ld)\n",
+                yes_no(summary && shown.bottom >= needed), needed, shown.bottom);
+    // Each row in view as high as a line and within the column.
+    const int column = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    int cut = 0, row_height = 0;
+    for (int row = top; row <= last_in_view; ++row) {
+        const RECT r = row_rect(list, row);
+        row_height = r.bottom - r.top;
+        cut += row_height < face.line_height() || face.width(row_text(list, row)) > column;
+    }
+    std::printf("rows in view whole: %s (%d cut; rows %d px, a line %d px)\n", yes_no(cut == 0),
+                cut, row_height, face.line_height());
+    RECT inside{};
+    GetClientRect(list, &inside);
+    const RECT last = row_rect(list, last_in_view);
+    std::printf("last row in view inside the list: %s\n",
+                yes_no(last.top >= 0 && last.bottom <= inside.bottom));
+    HWND close = FindWindowExW(window, nullptr, L"Button", nullptr);
+    RECT button{};
+    if (close) GetClientRect(close, &button);
+    const std::wstring caption = close ? window_text(close) : L"";
+    std::printf("close button whole: %s\n", yes_no(close && face.width(caption) < button.right &&
+                                                   face.line_height() < button.bottom));
     return 0;
 }

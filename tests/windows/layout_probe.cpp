@@ -12,11 +12,22 @@
 // measures the open quick manual: whether its hints show every line their
 // text wraps to in the layout's face at the window's DPI, above the
 // warning.
+//   layout_probe.exe weight NAME...
+// tells for each named control whether its caption is drawn bold or
+// regular, from the screen's pixels: the caption's ink (its pixels in the
+// caption's colour) against the same text drawn here in the layout's face
+// at the window's DPI, once bold and once regular.
+//   layout_probe.exe underscore
+// tells whether the underscore of List1's first name shows on the screen:
+// the pixels of its row under the "_" of the name, in the list's face.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "layout/main_layout.h"
 #include "layout/small_windows.h"
@@ -162,6 +173,224 @@ int print_manual() {
     return whole ? 0 : 1;
 }
 
+const ControlLayout* laid_out(const std::string& name) {
+    for (const ControlLayout& c : kMainLayout)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// The pixels of a rectangle of a device context, as 0xRRGGBB, row by row.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const {
+        return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+    }
+};
+
+// A device context drawing into pixels of its own, `width` x `height`.
+class Canvas {
+  public:
+    Canvas(int width, int height) : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~Canvas() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC dc() const { return dc_; }
+    Pixels pixels() const {
+        GdiFlush();
+        Pixels p{width_, height_, {}};
+        const auto* words = static_cast<const std::uint32_t*>(bits_);
+        p.rgb.assign(words, words + static_cast<std::size_t>(width_) * height_);
+        for (auto& v : p.rgb) v &= 0xFFFFFF;
+        return p;
+    }
+
+  private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+// What the screen shows in `r` (screen pixels).
+Pixels screen_pixels(const RECT& r) {
+    Canvas canvas(r.right - r.left, r.bottom - r.top);
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return canvas.pixels();
+}
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+        sum +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+}
+
+// The ink of a caption in `fore` on `back`: how many of its pixels are
+// well nearer the caption's colour than the background's, in the first
+// `columns` columns from its leftmost ink (all where negative); and how
+// many columns it spans.
+struct Ink {
+    int pixels = 0, columns = 0;
+};
+Ink ink_of(const Pixels& p, std::uint32_t fore, std::uint32_t back, int columns = -1) {
+    const int within = distance(fore, back) / 3;
+    int first = -1, last = -1;
+    for (int x = 0; x < p.width; ++x)
+        for (int y = 0; y < p.height; ++y)
+            if (distance(p.at(x, y), fore) < within) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    Ink ink;
+    if (first < 0) return ink;
+    ink.columns = last - first + 1;
+    const int end = columns < 0 ? last + 1 : std::min(p.width, first + columns);
+    for (int x = first; x < end; ++x)
+        for (int y = 0; y < p.height; ++y) ink.pixels += distance(p.at(x, y), fore) < within;
+    return ink;
+}
+
+// `text` in the layout's face of `c`, bold or not, at `dpi`, drawn here in
+// `fore` on `back` on one line.
+Pixels drawn_here(const ControlLayout& c, const std::wstring& text, bool bold, UINT dpi,
+                  std::uint32_t fore, std::uint32_t back) {
+    HFONT font = layout_font(c.font, c.points, bold, c.italic, dpi);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    RECT extent{};
+    DrawTextW(screen, text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    Canvas canvas(extent.right + 8, extent.bottom + 8);
+    const auto colour = [](std::uint32_t rgb) {
+        return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    };
+    HBRUSH brush = CreateSolidBrush(colour(back));
+    RECT all{0, 0, extent.right + 8, extent.bottom + 8};
+    FillRect(canvas.dc(), &all, brush);
+    DeleteObject(brush);
+    old = SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), colour(fore));
+    RECT place{4, 4, extent.right + 4, extent.bottom + 4};
+    DrawTextW(canvas.dc(), text.c_str(), -1, &place, DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+    return canvas.pixels();
+}
+
+// Whether each named control's caption is drawn bold: its ink on the
+// screen (as far as it shows, a caption may be cut at the control's
+// edge) nearer the bold drawing's ink over as many columns than the
+// regular one's.
+int print_weights(HWND main, int count, wchar_t** names) {
+    const UINT dpi = GetDpiForWindow(main);
+    int unclear = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = utf8(names[i]);
+        const ControlLayout* c = laid_out(name);
+        HWND w = c ? GetDlgItem(main, kWin32ControlBase + static_cast<int>(c->id)) : nullptr;
+        if (!w || c->fore < 0) {
+            std::printf("%s: no such caption\n", name.c_str());
+            ++unclear;
+            continue;
+        }
+        RECT r;
+        GetWindowRect(w, &r);
+        const Pixels shown = screen_pixels(r);
+        const auto fore = static_cast<std::uint32_t>(c->fore);
+        // The control's own background, where its caption does not reach.
+        const std::uint32_t back = shown.at(shown.width - 1, shown.height - 1);
+        const Ink on_screen = ink_of(shown, fore, back);
+        const std::wstring text = text_of(w);
+        const Ink bold =
+            ink_of(drawn_here(*c, text, true, dpi, fore, back), fore, back, on_screen.columns);
+        const Ink regular =
+            ink_of(drawn_here(*c, text, false, dpi, fore, back), fore, back, on_screen.columns);
+        const int to_bold = std::abs(on_screen.pixels - bold.pixels),
+                  to_regular = std::abs(on_screen.pixels - regular.pixels);
+        const char* weight = on_screen.pixels == 0 || to_bold == to_regular ? "unclear"
+                             : to_bold < to_regular                         ? "bold"
+                                                                            : "regular";
+        unclear += weight[0] == 'u';
+        std::printf("%s: %s (ink %d; bold %d, regular %d)\n", name.c_str(), weight,
+                    on_screen.pixels, bold.pixels, regular.pixels);
+    }
+    return unclear;
+}
+
+// Whether the "_" of List1's first name shows: the columns under it in
+// the row, each with a pixel of the text's colour (the text is drawn 2
+// pixels in from the row's left), less a pixel at each side for the
+// letters beside it.
+int print_underscore(HWND main) {
+    const ControlLayout* c = laid_out("List1");
+    HWND list = GetDlgItem(main, kWin32ControlBase + static_cast<int>(ControlId::List1));
+    std::wstring row = rows_of(list);
+    row = row.substr(0, row.find(L" / "));
+    const auto at = row.find(L'_');
+    if (!c || row.empty() || at == std::wstring::npos) {
+        std::puts("no name with an underscore in List1");
+        return 2;
+    }
+    const UINT dpi = GetDpiForWindow(main);
+    HFONT font = layout_font(c->font, c->points, c->bold, c->italic, dpi);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE before{}, through{};
+    GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(at), &before);
+    GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(at) + 1, &through);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    GLYPHMETRICS glyph{};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GetGlyphOutlineW(dc, L'_', GGO_METRICS, &glyph, 0, nullptr, &identity);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    const int height = static_cast<int>(ask(list, LB_GETITEMHEIGHT));
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    const RECT under{origin.x + 2 + before.cx + 1, origin.y, origin.x + 2 + through.cx - 1,
+                     origin.y + height};
+    const Pixels shown = screen_pixels(under);
+    int inked = 0;
+    for (int x = 0; x < shown.width; ++x) {
+        bool dark = false;
+        for (int y = 0; y < shown.height; ++y) dark = dark || distance(shown.at(x, y), 0) < 384;
+        inked += dark;
+    }
+    std::printf(
+        "underscore: %s (%d of %d columns; row %d px, font %ld px, its ink %ld px below the "
+        "baseline, the font's descent %ld px)\n",
+        2 * inked > shown.width ? "shown" : "not shown", inked, shown.width, height,
+        metrics.tmHeight, static_cast<long>(glyph.gmBlackBoxY) - glyph.gmptGlyphOrigin.y,
+        metrics.tmDescent);
+    return 2 * inked > shown.width ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -174,6 +403,9 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     if (argc > 1 && std::wstring(argv[1]) == L"state") return print_state(main);
+    if (argc > 1 && std::wstring(argv[1]) == L"weight")
+        return print_weights(main, argc - 2, argv + 2);
+    if (argc > 1 && std::wstring(argv[1]) == L"underscore") return print_underscore(main);
     const UINT dpi = GetDpiForWindow(main);
     const auto px = [&](int twips) { return twips_to_px(twips, dpi); };
     int out = 0, count = 0;
