@@ -155,6 +155,39 @@ TEST_F(LayoutTest, EveryControlInTheInnerAreaIsFullyVisible) {
     }
 }
 
+// The pixels of a widget as drawn that are of its caption's strong blue.
+int blue_ink(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += c.blue() - std::max(c.red(), c.green()) > 128;
+        }
+    return ink;
+}
+
+// The captions laid out bold (the option buttons, ファイル名, 開始番号) are
+// drawn bold: with more ink than the same caption drawn in the same face
+// regular.
+TEST_F(LayoutTest, CaptionsLaidOutBoldAreDrawnBold) {
+    open({});
+    for (const auto id :
+         {ControlId::Option1, ControlId::Option2, ControlId::Label6, ControlId::Text5}) {
+        QWidget* w = widget(id);
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->font().bold());
+        const int drawn = blue_ink(w);
+        const QFont laid = w->font();
+        QFont regular = laid;
+        regular.setBold(false);
+        w->setFont(regular);
+        const int regular_ink = blue_ink(w);
+        w->setFont(laid);
+        EXPECT_GT(drawn, regular_ink + regular_ink / 10);
+    }
+}
+
 TEST_F(LayoutTest, TabOrderFollowsTheTabIndexes) {
     open({});
     const std::vector<const char*> order = {
