@@ -53,6 +53,18 @@ wait_state() {
 }
 # The probe's answer less its figures in parentheses, one line.
 verdicts() { sed 's/ (.*//' | tr '\n' ' ' | sed 's/ $//'; }
+# The verdicts of `probe ARGS...` once they read EXPECTED, or after 30 s
+# (a loaded machine paints the window late); the whole answer in $work/answer.
+verdicts_of() {  # verdicts_of EXPECTED ARGS...
+  local expected=$1 until=$((SECONDS + 30)) got
+  shift
+  while :; do
+    got=$(probe "$@" | tee "$work/answer" | verdicts)
+    [[ $got == "$expected" ]] || ((SECONDS >= until)) && break
+    sleep 1
+  done
+  echo "$got"
+}
 
 # 300 photos; the 150th new name (x0150.JPG) is taken by a folder, in
 # another case, so that its row carries the longest text.
@@ -64,10 +76,10 @@ for dpi in 96 144; do
   make_folder "${names[@]}"
   mkdir "$folder/X0150.JPG"
   start_program || { check "$dpi DPI: the main window shows" shown "not shown"; continue; }
-  check "$dpi DPI: bold where the layout says bold, the folder label regular" \
-    "Option1: bold Option2: bold Label6: bold Text5: bold Label3: regular" \
-    "$(probe weight Option1 Option2 Label6 Text5 Label3 | tee "$work/weights" | verdicts)"
-  cat "$work/weights"
+  weights="Option1: bold Option2: bold Label6: bold Text5: bold Label3: regular"
+  check "$dpi DPI: bold where the layout says bold, the folder label regular" "$weights" \
+    "$(verdicts_of "$weights" weight Option1 Option2 Label6 Text5 Label3)"
+  cat "$work/answer"
   # *.JPG: the pattern box two rows on by the keys over the closed box
   # (a row chosen sends the focus to the base name box).
   for _ in 1 2; do
@@ -78,8 +90,8 @@ for dpi in 96 144; do
   settle 1
   picture "$main" "list-$dpi"
   check "$dpi DPI: IMG_0001.JPG shows its underscore in List1" "underscore: shown" \
-    "$(probe underscore | tee "$work/underscore" | verdicts)"
-  cat "$work/underscore"
+    "$(verdicts_of "underscore: shown" underscore)"
+  cat "$work/answer"
 
   click 354 149  # "→"
   click 96 132
