@@ -135,6 +135,8 @@ void MainFrame::build_menus() {
     AppendMenuW(settings_, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(settings_, MF_STRING, kMenuBase + static_cast<int>(ControlId::satsuei_jun),
                 wide(text::kPhotoOrderItem).c_str());
+    AppendMenuW(settings_, MF_STRING, kMenuBase + static_cast<int>(ControlId::kanren),
+                wide(text::kCompanionsItem).c_str());
     AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(settings_), L"設定");
     HMENU help = CreatePopupMenu();
     AppendMenuW(help, MF_STRING, kMenuBase + static_cast<int>(ControlId::how_to),

@@ -112,6 +112,7 @@ void MainFrame::sync_menus() {
     };
     for (const auto& item : kWidthItems) check(item.item);
     check(ControlId::satsuei_jun);
+    check(ControlId::kanren);
     EnableMenuItem(
         menu_, 1,
         MF_BYPOSITION | (model_.menu_item(ControlId::set_dat).enabled ? MF_ENABLED : MF_GRAYED));

@@ -654,12 +654,18 @@ TEST_F(FileLists, TypedTextAndTheOptionButtonsReachTheModel) {
     EXPECT_TRUE(IsWindowEnabled(at(C::Text6)));
 }
 
-// The menus: a width chosen is checked, the undo item enabled only after
-// a run; the start button runs.
+// The menus: a width chosen is checked, as are the photo order and the
+// companions when chosen; the undo item enabled only after a run; the
+// start button runs.
 TEST_F(FileLists, TheMenusShowTheModelsChecksAndARunItsUndo) {
     HMENU menu = GetMenu(main_);
     const auto state = [&](C item) {
         return GetMenuState(menu, kWin32MenuBase + static_cast<int>(item), MF_BYCOMMAND);
+    };
+    const auto menu_text = [&](C item) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, kWin32MenuBase + static_cast<int>(item), text, 64, MF_BYCOMMAND);
+        return utf8(text);
     };
     EXPECT_TRUE(state(C::keta_auto) & MF_CHECKED);
     EXPECT_FALSE(state(C::keta_3) & MF_CHECKED);
@@ -680,6 +686,10 @@ TEST_F(FileLists, TheMenusShowTheModelsChecksAndARunItsUndo) {
     EXPECT_FALSE(state(C::satsuei_jun) & MF_CHECKED);
     SendMessageW(main_, WM_COMMAND, kWin32MenuBase + static_cast<int>(C::satsuei_jun), 0);
     EXPECT_TRUE(state(C::satsuei_jun) & MF_CHECKED);
+    EXPECT_FALSE(state(C::kanren) & MF_CHECKED);
+    SendMessageW(main_, WM_COMMAND, kWin32MenuBase + static_cast<int>(C::kanren), 0);
+    EXPECT_TRUE(state(C::kanren) & MF_CHECKED);
+    EXPECT_EQ(menu_text(C::kanren), "関連ファイルも同じ名前にする");
     SendMessageW(at(C::Command2), BM_CLICK, 0, 0);
     SetWindowTextW(at(C::Text2), L"x");
     SendMessageW(at(C::Command4), BM_CLICK, 0, 0);
