@@ -521,6 +521,14 @@ TEST(Win32EventPumpTest, DropsInputDuringARunAndKeepsTheRest) {
     MSG m;
     EXPECT_FALSE(PeekMessageW(&m, window, 0, 0, PM_REMOVE)) << std::hex << m.message;
     EXPECT_EQ(delivered, other);
+    // A folder dropped on the window during a run is let go, not opened.
+    HGLOBAL drop = GlobalAlloc(GHND, sizeof(DROPFILES) + 4 * sizeof(wchar_t));
+    static_cast<DROPFILES*>(GlobalLock(drop))->pFiles = sizeof(DROPFILES);
+    GlobalUnlock(drop);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    delivered.clear();
+    pump.run_pending();
+    EXPECT_EQ(delivered, std::vector<UINT>{});
     // Not running: input is delivered too.
     pump.set_running(false);
     delivered.clear();

@@ -545,6 +545,27 @@ TEST_F(FileLists, TheControlsStandWhereTheLayoutPutsThemInItsFonts) {
     // The progress line is hidden, the others shown.
     EXPECT_FALSE(IsWindowVisible(at(C::Text1)));
     EXPECT_TRUE(IsWindowVisible(at(C::List1)));
+    // Each label as high as the lines its text wraps to in its font at its
+    // width, and never lower than laid out.
+    for (const auto& c : kMainLayout) {
+        if (c.kind != Kind::Label || c.id == C::Label3) continue;
+        HWND label = at(c.id);
+        const std::wstring text = window_text(label);
+        RECT lines{0, 0, px(c.width), 0};
+        HDC dc = GetDC(label);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        DrawTextW(dc, text.c_str(), -1, &lines, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+        RECT r{};
+        GetWindowRect(label, &r);
+        EXPECT_EQ(r.bottom - r.top, std::max<LONG>(px(c.height), lines.bottom)) << c.name;
+    }
+    // The count labels' captions wrap: they grew.
+    RECT count{};
+    GetWindowRect(at(C::Label1), &count);
+    EXPECT_GT(count.bottom - count.top, px(layout(C::Label1).height)) << text_of(C::Label1);
     // The folder label as wide as its text.
     HWND label = at(C::Label3);
     RECT lr{};
