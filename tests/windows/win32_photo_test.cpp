@@ -349,6 +349,15 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
         SendMessageW(list_, WM_MOUSEMOVE, 0, MAKELPARAM(inside.left + 30, inside.top + 3));
     }
     EXPECT_TRUE(shows(L"a.JPG"));
+    // The pointer on another row: the tip goes until it rests there.
+    {
+        RECT next{};
+        SendMessageW(list_, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&next));
+        SendMessageW(list_, WM_MOUSEMOVE, 0, MAKELPARAM(next.left + 5, next.top + 2));
+        EXPECT_FALSE(IsWindowVisible(tip_));
+    }
+    rest_on(0);
+    ASSERT_TRUE(pump_until([&] { return shows(L"a.JPG"); }));
     // The pointer gone from the list: the tip goes.
     SendMessageW(list_, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tip_));
