@@ -231,6 +231,20 @@ int PosixFolderRenamer::hold(const char* name) {
     return 0;
 }
 
+void PosixFolderRenamer::keep_time(const char* name, const FileIdentity& before) const {
+    // fusefat can give a file renamed over another name the time of the
+    // rename: the photo's own time is put back, by name (nothing opened).
+    struct stat now {};
+    if (fstatat(dir_fd_, name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (now.st_mtim.tv_sec == before.mtime_s && now.st_mtim.tv_nsec == before.mtime_ns))
+        return;
+    // Both times given: fusefat does not take one of them left out.
+    const timespec times[2] = {now.st_atim, {static_cast<time_t>(before.mtime_s), before.mtime_ns}};
+    if (utimensat(dir_fd_, name, times, AT_SYMLINK_NOFOLLOW) != 0) {
+        // The file is renamed all the same; only its time is the rename's.
+    }
+}
+
 bool PosixFolderRenamer::still_ours(const char* name) const {
     struct stat named {};
     if (fstatat(dir_fd_, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -293,6 +307,10 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
     // refused here, before it is asked (some FAT drivers lose the file on
     // a rename to such a name).
     if (fat_refuses(to)) return EINVAL;
+    // The file as it is before the move: its time is put back after it.
+    struct stat st {};
+    if (fstatat(dir_fd_, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    const FileIdentity moving = FileIdentity::of(st);
     // A name taken already is refused by the placeholder's exclusive
     // creation (EEXIST), without a question of its own.
     int err = hold(to);
@@ -306,6 +324,8 @@ int PosixFolderRenamer::move_by_placeholder(const char* from, const char* to) {
         } else if (renameat(dir_fd_, from, dir_fd_, to) != 0) {
             err = errno;
             release(to);
+        } else {
+            keep_time(to, moving);
         }
     }
     return err;

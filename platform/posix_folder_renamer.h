@@ -111,6 +111,9 @@ class PosixFolderRenamer final : public FolderRenamer {
     bool release(const char* name);
     // Whether the placeholder under `name` is still ours and still empty.
     bool still_ours(const char* name) const;
+    // Gives the file under `name` back the modification time it had
+    // before its rename (`before`) where the rename changed it.
+    void keep_time(const char* name, const FileIdentity& before) const;
     FileIdentity identity_of(const char* name) const;
 
     int dir_fd_ = -1;

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -107,13 +108,22 @@ class Settling {
     // say), within the two seconds such a volume keeps times to, since a
     // time read before the driver stored a file's time can be finer than
     // the one read back from the card.
-    bool is_file(const PlannedRename& r, const struct stat& st) const {
+    // Under the run's temporary name (`temporary`), on FAT, the time may
+    // also be a later one, up to now: fusefat can give a file renamed over
+    // another name the time of the rename, and a kill before the run put
+    // the file's own time back leaves it so. Nothing but the run gives a
+    // file that name, which holds its random token.
+    bool is_file(const PlannedRename& r, const struct stat& st, bool temporary = false) const {
         if (!S_ISREG(st.st_mode) || st.st_size != r.file.size) return false;
-        const bool coarse = plan_.volume.empty() || plan_.volume.rfind("fat:", 0) == 0 ||
-                            plan_.volume.rfind("exfat:", 0) == 0;
+        const auto& v = plan_.volume;
+        // FAT, or a volume that does not tell (fusefat names none).
+        const bool fat = v.empty() || v.rfind("fat:", 0) == 0;
+        const std::int64_t apart = static_cast<std::int64_t>(st.st_mtim.tv_sec) - r.file.mtime_s;
+        if (temporary && fat && apart > 0 && st.st_mtim.tv_sec <= std::time(nullptr) + 2)
+            return true;
+        const bool coarse = fat || v.rfind("exfat:", 0) == 0;
         if (!coarse)
             return st.st_mtim.tv_sec == r.file.mtime_s && st.st_mtim.tv_nsec == r.file.mtime_ns;
-        const std::int64_t apart = static_cast<std::int64_t>(st.st_mtim.tv_sec) - r.file.mtime_s;
         return apart > -2 && apart < 2;
     }
     bool is_mark(const struct stat& st) const {
@@ -161,7 +171,8 @@ class Settling {
             bool file_elsewhere = false;
             for (const auto* other : names) {
                 struct stat o {};
-                if (other != held && stat_of(*other, o) && is_file(r, o) && !same_inode(o, st))
+                if (other != held && stat_of(*other, o) && is_file(r, o, other == &temp) &&
+                    !same_inode(o, st))
                     file_elsewhere = true;
             }
             // The file itself, empty, and no other name that looks like it.
@@ -179,7 +190,7 @@ class Settling {
             if (!stat_of(aside, st) || !is_mark(st)) continue;
             for (const auto* other : names) {
                 struct stat o {};
-                if (stat_of(*other, o) && is_file(r, o) && !same_inode(o, st)) {
+                if (stat_of(*other, o) && is_file(r, o, other == &temp) && !same_inode(o, st)) {
                     remove(aside);
                     break;
                 }
@@ -188,7 +199,7 @@ class Settling {
         // The file under the temporary name: on to its new name, else back
         // to its old one, else to a free visible name.
         if (struct stat st{}; stat_of(temp, st)) {
-            if (!is_file(r, st)) {
+            if (!is_file(r, st, true)) {
                 unproven_.push_back(temp);
                 return;
             }

@@ -329,6 +329,8 @@ const char* const kCalls[] = {"openat",   "renameat", "renameat2", "linkat",
                               "unlinkat", "write",    "ftruncate", "fdatasync",
                               "fsync",    "mknodat",  "utimensat", "syncfs"};
 
+constexpr time_t kTaken = 1577872800;  // 2020-01-01 10:00:00 UTC, an even second
+
 class KillAtEverySystemCall : public ::testing::TestWithParam<std::tuple<Volume, Column>> {};
 
 TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
@@ -389,7 +391,13 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
         std::filesystem::create_directory(folder);
         std::map<std::string, std::string> wanted = others;
         for (const auto& [from, to] : pairs) wanted[from] = content_of(from);
-        for (const auto& [name, content] : wanted) write(folder + "/" + name, content);
+        // Taken long before the run, as a card's photos are: a file system
+        // that gives a renamed file the time of the rename shows it then.
+        const timespec taken[2] = {{kTaken, 0}, {kTaken, 0}};
+        for (const auto& [name, content] : wanted) {
+            write(folder + "/" + name, content);
+            utimensat(AT_FDCWD, (folder + "/" + name).c_str(), taken, 0);
+        }
         ASSERT_EQ(contents_of(folder), wanted) << "the files of the run could not be made";
         std::filesystem::remove_all(state);
         std::filesystem::remove_all(runtime);
@@ -478,12 +486,7 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
             ++k.points;
             // The next start killed too, at each of its own calls, where it
             // has something to put right.
-            // Not on fusefat: there, under load, a start killed inside its
-            // own steps has left a file under its temporary name that the
-            // start after it did not move (its look-ups stale), which is
-            // not explained yet.
-            if (!fallback || !to_recover || column != Column::NoRemount || volume == Volume::Fat)
-                continue;
+            if (!fallback || !to_recover || column != Column::NoRemount) continue;
             for (const char* again : kCalls) {
                 for (int when2 = 1; when2 < 100; ++when2) {
                     reset();
@@ -510,13 +513,12 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
     EXPECT_GT(k.points, 0);
 }
 
-// FAT through fusefat has no remount columns: fusefat has spun for good in
-// an unlink after such a remount; another card in its place is tested
-// apart.
+// Another card in the card's place is tested apart.
 INSTANTIATE_TEST_SUITE_P(
     Volumes, KillAtEverySystemCall,
     ::testing::Values(
-        std::tuple{Volume::Fat, Column::NoRemount}, std::tuple{Volume::Bindfs, Column::NoRemount},
+        std::tuple{Volume::Fat, Column::NoRemount}, std::tuple{Volume::Fat, Column::Remount},
+        std::tuple{Volume::Fat, Column::Reboot}, std::tuple{Volume::Bindfs, Column::NoRemount},
         std::tuple{Volume::Bindfs, Column::Remount}, std::tuple{Volume::Bindfs, Column::Reboot},
         std::tuple{Volume::Exfat, Column::NoRemount}, std::tuple{Volume::Exfat, Column::Remount},
         std::tuple{Volume::Exfat, Column::Reboot}, std::tuple{Volume::Ntfs, Column::NoRemount},

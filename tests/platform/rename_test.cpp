@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/fat_names.h"
 #include "platform/planned_renames.h"
@@ -99,6 +101,30 @@ TEST(Rename, FatFallsBackAndStillNeverReplaces) {
     EXPECT_EQ(renamer.rename("A.JPG", "photo001.JPG"), 0);
     EXPECT_EQ(dir.read("photo001.JPG"), "A");
     EXPECT_EQ(dir.read("b.jpg"), "B");
+}
+
+// A photo keeps its time through a rename over its placeholder and a
+// change of case, though fusefat can give a file renamed over another
+// name the time of the rename.
+TEST(Rename, FatKeepsEachFilesTime) {
+    if (const auto why = fat_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    FatMount fat;
+    ASSERT_TRUE(fat.ok());
+    const auto& dir = fat.folder();
+    const timespec taken[2] = {{1577872800, 0}, {1577872800, 0}};  // 2020-01-01 10:00:00
+    for (const auto* n : {"a.jpg", "b.jpg"}) {
+        dir.write(n, n);
+        ASSERT_EQ(utimensat(AT_FDCWD, (dir / n).c_str(), taken, 0), 0);
+    }
+    PosixFolderRenamer renamer(dir.path() + "/");
+    EXPECT_EQ(renamer.rename("a.jpg", "N01.JPG"), 0);
+    EXPECT_EQ(renamer.rename("b.jpg", "B.JPG"), 0);
+    EXPECT_EQ(renamer.method(), Method::Placeholder);
+    for (const auto* n : {"N01.JPG", "B.JPG"}) {
+        struct stat st {};
+        ASSERT_EQ(lstat((dir / n).c_str(), &st), 0) << n;
+        EXPECT_EQ(st.st_mtim.tv_sec, taken[1].tv_sec) << n;
+    }
 }
 
 TEST(Rename, ReadOnlyFileSystemRefusesAndKeepsTheFile) {

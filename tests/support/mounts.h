@@ -68,9 +68,28 @@ class TmpfsMount {
     bool ok_ = false;
 };
 
+// Whether a process other than this one still holds a file under `folder`
+// open: a FUSE program that goes on writing its image for a moment after
+// its unmount.
+inline bool held_open(const std::string& folder) {
+    std::error_code ec;
+    const std::string self = std::to_string(getpid());
+    for (const auto& process : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+        std::error_code each;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", each)) {
+            std::error_code link;
+            const std::string target = std::filesystem::read_symlink(fd.path(), link).string();
+            if (!link && target.rfind(folder + "/", 0) == 0) return true;
+        }
+    }
+    return false;
+}
+
 // A FUSE file system mounted on a fresh folder for the test's life. The
-// command gets the backing folder (an image's or a source folder) and the
-// mount point.
+// commands get the backing folder (an image's or a source folder) and the
+// mount point: one makes what is mounted, once; the other mounts it.
 class FuseMount {
   public:
     const TempFolder& folder() const { return dir_; }
@@ -81,25 +100,30 @@ class FuseMount {
     FuseMount(const FuseMount&) = delete;
     FuseMount& operator=(const FuseMount&) = delete;
     // Taken out and put back: unmounted and mounted again from the same
-    // backing, as a card is between two starts.
+    // backing, as a card is between two starts. The FUSE program of the
+    // last mount writes what it holds back on its way out, after the
+    // unmount has returned: the next mount waits for it to be gone.
     bool remount() {
         if (ok_) std::system(("fusermount -u " + dir_.path() + " 2>/dev/null").c_str());
-        ok_ = std::system((command_ + " >/dev/null 2>&1").c_str()) == 0;
+        for (int tries = 0; tries < 600 && held_open(backing_.path()); ++tries) usleep(50000);
+        ok_ = std::system((mount_ + " >/dev/null 2>&1").c_str()) == 0;
         return ok_;
     }
 
   protected:
-    FuseMount(const std::string& base,
-              const std::function<std::string(const std::string&, const std::string&)>& command)
-        : dir_(base), command_(command(backing_.path(), dir_.path())) {
-        ok_ = std::system((command_ + " >/dev/null 2>&1").c_str()) == 0;
+    using Command = std::function<std::string(const std::string&, const std::string&)>;
+    FuseMount(const std::string& base, const Command& make, const Command& mount)
+        : dir_(base), mount_(mount(backing_.path(), dir_.path())) {
+        ok_ = std::system(("{ " + make(backing_.path(), dir_.path()) + "; } >/dev/null 2>&1 && " +
+                           mount_ + " >/dev/null 2>&1")
+                              .c_str()) == 0;
     }
     const TempFolder& backing() const { return backing_; }
 
   private:
     TempFolder backing_;
     TempFolder dir_;
-    std::string command_;
+    std::string mount_;
     bool ok_ = false;
 };
 
@@ -108,11 +132,15 @@ class FuseMount {
 class FatMount final : public FuseMount {
   public:
     explicit FatMount(const std::string& base = {}, const std::string& mkfs = {})
-        : FuseMount(base, [&](const std::string& images, const std::string& dir) {
-              const std::string image = images + "/fat.img";
-              return "truncate -s 4M " + image + " && mkfs.vfat " + mkfs + " " + image +
-                     " >/dev/null 2>&1 && fusefat -o rw+ " + image + " " + dir;
-          }) {}
+        : FuseMount(
+              base,
+              [&](const std::string& images, const std::string&) {
+                  const std::string image = images + "/fat.img";
+                  return "truncate -s 4M " + image + " && mkfs.vfat " + mkfs + " " + image;
+              },
+              [](const std::string& images, const std::string& dir) {
+                  return "fusefat -o rw+ " + images + "/fat.img " + dir;
+              }) {}
 };
 
 // A FUSE file system that refuses RENAME_NOREPLACE but makes hard links:
@@ -120,10 +148,14 @@ class FatMount final : public FuseMount {
 class BindfsMount final : public FuseMount {
   public:
     BindfsMount()
-        : FuseMount({}, [](const std::string& source, const std::string& dir) {
-              return "chmod 755 " + source + " " + dir + " && bindfs -o allow_other " + source +
-                     " " + dir;
-          }) {}
+        : FuseMount(
+              {},
+              [](const std::string& source, const std::string& dir) {
+                  return "chmod 755 " + source + " " + dir;
+              },
+              [](const std::string& source, const std::string& dir) {
+                  return "bindfs -o allow_other " + source + " " + dir;
+              }) {}
 };
 
 // The file systems people's cards and drives carry, each made in an image
