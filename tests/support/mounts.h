@@ -277,8 +277,8 @@ class LoopMount {
         std::string command = mount_;
         if (!dir.empty()) command.replace(command.rfind(dir_.path()), dir_.path().size(), dir);
         // The FUSE program of the last mount may still hold the device for
-        // a moment after its unmount.
-        for (int tries = 0; tries < 100; ++tries) {
+        // a moment after its unmount: on a loaded machine, many seconds.
+        for (int tries = 0; tries < 600; ++tries) {
             if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) {
                 where_ = dir.empty() ? dir_.path() : dir;
                 return true;
