@@ -178,6 +178,7 @@ int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePa
         record_.clear();
         return refused;
     }
+    step();
     for (auto& entry : record.entries) planned_.emplace(entry.from.native(), std::move(entry));
     return 0;
 }
@@ -201,7 +202,7 @@ int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
     int error = 0;
     if (is_case_change(from, to)) error = change_case(from, to);
     // Without MOVEFILE_REPLACE_EXISTING an existing target is an error.
-    else if (!MoveFileExW(old_path.c_str(), (folder_.native() + to.native()).c_str(), 0))
+    else if (step(); !MoveFileExW(old_path.c_str(), (folder_.native() + to.native()).c_str(), 0))
         error = error_number_from_win32(GetLastError());
     if (error == 0) {
         if (options_.renamed) (*options_.renamed)[to.native()] = *file;
@@ -211,10 +212,12 @@ int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
 }
 
 void Win32FolderRenamer::make_durable() {
+    step();
     flush_volume_of(folder_, renamed_);
     // The renames are on the medium: the record has done its work, unless
     // a file it names is still under its temporary name.
     if (!record_.empty() && !record_needed_) {
+        step();
         Win32CaseJournal::end(record_);
         record_.clear();
         planned_.clear();
@@ -249,12 +252,14 @@ int Win32FolderRenamer::change_case(const NativePath& from, const NativePath& to
             record_needed_ = true;
         }
     };
+    step();
     if (!MoveFileExW(old_path.c_str(), temp_path.c_str(), 0)) {
         const DWORD code = GetLastError();
         finished(false);
         return error_number_from_win32(code);
     }
     if (options_.between_moves) options_.between_moves();
+    step();
     if (MoveFileExW(temp_path.c_str(), (folder_.native() + to.native()).c_str(), 0)) {
         finished(false);
         return 0;

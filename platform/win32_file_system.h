@@ -57,6 +57,10 @@ struct Win32RenameOptions {
     // Where each renamed file is written down under its new name.
     std::shared_ptr<Win32ListedFiles> renamed = {};
     std::function<void()> between_moves = {};
+    // Runs after the run's record is written and before each step that
+    // changes the disk after it (each move, the volume's flush, the end of
+    // the record): a test ends the program at one of them.
+    std::function<void()> at_step = {};
 };
 
 // A change of case only takes two moves; the run's changes of case are
@@ -77,6 +81,9 @@ class Win32FolderRenamer final : public FolderRenamer {
 
   private:
     int change_case(const NativePath& from, const NativePath& to);
+    void step() const {
+        if (options_.at_step) options_.at_step();
+    }
     // The recorded change of `from` to `to` under the run's next
     // temporary name; none where the file cannot be read.
     std::optional<CaseEntry> entry_for(const NativePath& from, const NativePath& to);

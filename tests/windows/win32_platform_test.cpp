@@ -208,6 +208,28 @@ TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
     renamer.rename(L"photo.jpg", L"PHOTO.JPG");
 }
 
+// The child's half of the Wine test that kills a run at each of its
+// steps: a run of two changes of case and a plain rename, ended at the
+// step KRONABEL_KILL_AT names (1 is the first); a run that has fewer
+// steps ends as it would. Run only by that test.
+TEST(Win32CaseChange, DISABLED_KilledAtStep) {
+    wchar_t folder[MAX_PATH], journal[MAX_PATH], at[16];
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", folder, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_JOURNAL", journal, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_KILL_AT", at, 16));
+    const int kill_at = _wtoi(at);
+    int steps = 0;
+    Win32FolderRenamer renamer(std::wstring(folder) + L"\\", journal, {.at_step = [&] {
+                                   if (++steps == kill_at) TerminateProcess(GetCurrentProcess(), 9);
+                               }});
+    const std::vector<std::pair<NativePath, NativePath>> plan = {
+        {L"photo.jpg", L"PHOTO.JPG"}, {L"b.jpg", L"n02.jpg"}, {L"c.jpg", L"C.JPG"}};
+    ASSERT_EQ(renamer.prepare(plan), 0);
+    for (const auto& [from, to] : plan) ASSERT_EQ(renamer.rename(from, to), 0);
+    renamer.make_durable();
+    printf("steps %d\n", steps);
+}
+
 // A start's recovery, for the Wine test that takes a card out and puts
 // it back between a kill and the next start: what the journal's records
 // left unproven, and what the folder's volume tells. Run only by that test.

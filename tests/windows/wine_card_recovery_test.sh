@@ -7,12 +7,26 @@
 # touches nothing there, keeps the record and tells it once; a start after
 # the card is back, its files numbered afresh by the new mount, moves the
 # photo on to its new name and drops the record. A traced run shows its
-# record flushed before its first move and the card after its last.
+# record flushed before its first move and the card after its last. Then
+# a run is killed at each of its steps, and the card taken out and put
+# back before the next start.
 #   wine_card_recovery_test.sh WIN32_PLATFORM_TESTS.EXE
 set -u
 tests=$(realpath "$1")
 skip() { echo "SKIP: $*"; exit 0; }
 [[ $(id -u) == 0 ]] || skip "needs root to mount card images"
+# In a mount namespace of its own, without the FUSE mounts of other tests:
+# Wine looks at every mount, and one whose FUSE program no longer answers
+# would hold it for good.
+if [[ -z ${KRONABEL_OWN_MOUNTS:-} ]] && unshare --mount true 2>/dev/null; then
+  export KRONABEL_OWN_MOUNTS=1
+  exec unshare --mount --propagation private "$BASH" "$0" "$@"
+fi
+if [[ ${KRONABEL_OWN_MOUNTS:-} == 1 ]]; then
+  for mounted in $(awk '$9 ~ /^fuse/ {print $5}' /proc/self/mountinfo); do
+    umount -l "$mounted" 2>/dev/null
+  done
+fi
 for tool in wine wineserver wineboot losetup mkfs.exfat mount.exfat-fuse mountpoint; do
   command -v $tool >/dev/null || skip "no $tool"
 done
@@ -177,6 +191,54 @@ check "a run's flushes: the record's before the first move, the card's after the
 check "the run's changes of case made" "A.JPG B.JPG C.JPG" \
   "$(cd "$slot/DCIM" && ls -A | grep -E '^[ABC]\.' | tr '\n' ' ' | sed 's/ $//')"
 check "the run's record gone once it is durable" 0 "$(records)"
+
+# A run killed at each of its steps, the card taken out and put back
+# between the kill and the next start (its files numbered afresh):
+# after that start each photo stands once, under its old or its new name,
+# none under a temporary one, no record is kept and nothing is told.
+# Shown for each step: where each photo ended.
+photos="photo:PHOTO.JPG b:n02.jpg c:C.JPG"
+fresh_run() {
+  rm -rf "$slot/DCIM" "$journal"/*
+  mkdir "$slot/DCIM"
+  for pair in $photos; do echo "${pair%%:*}" >"$slot/DCIM/${pair%%:*}.jpg"; done
+  for n in 1 2 3; do echo "z$n" >"$slot/DCIM/z$n.jpg"; done
+}
+# What the folder holds, against the photos' old and new names: "ok", or
+# what is wrong.
+settled() {
+  local pair old new holders wrong=
+  for pair in $photos; do
+    old=${pair%%:*}.jpg new=${pair#*:}
+    holders=$(cd "$slot/DCIM" && grep -lx "${pair%%:*}" -- * .[!.]* 2>/dev/null | tr '\n' ' ')
+    [[ $holders == "$old " || $holders == "$new " ]] || wrong+=" ${pair%%:*} under '$holders';"
+  done
+  [[ -z $(cd "$slot/DCIM" && ls -A | grep '^\.kronabel-') ]] || wrong+=" a temporary name left;"
+  echo "${wrong:-ok}"
+}
+points=0
+for at in $(seq 1 30); do
+  fresh_run
+  out=$(KRONABEL_KILL_AT=$at half KilledAtStep)
+  rc=$?
+  if ((rc == 0)); then
+    echo "the run ends after $(sed -n 's/^steps //p' <<<"$out") steps, killed at each before"
+    break
+  fi
+  check "killed at step $at" 9 "$rc"
+  ((rc == 9)) || break
+  points=$((points + 1))
+  take_out
+  put_in photos || { check "killed at step $at: the card back in" 0 1; break; }
+  for n in 3 2 1; do stat "$slot/DCIM/z$n.jpg" >/dev/null; done
+  said=$(half RecoverAtStart | grep -c '^unproven')
+  check "killed at step $at, the card out and back: every photo under its old or new name" ok \
+    "$(settled)"
+  echo "  $(cd "$slot/DCIM" && ls -A | grep -v '^z' | tr '\n' ' ')"
+  check "killed at step $at, the card out and back: no record kept" 0 "$(records)"
+  check "killed at step $at, the card out and back: nothing told" 0 "$said"
+done
+check "a run killed at more than one step" yes "$( ((points > 1)) && echo yes || echo no)"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
