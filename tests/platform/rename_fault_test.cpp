@@ -25,7 +25,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-enum class Volume { Plain, Fat, Bindfs, Exfat, Ntfs, Ext4, Xfs, Btrfs };
+enum class Volume { Plain, Fat, Bindfs, Exfat, Ntfs, Ext4, Xfs, Btrfs, Vfat, KernelExfat };
 
 LoopKind loop_kind(Volume v) {
     switch (v) {
@@ -37,6 +37,10 @@ LoopKind loop_kind(Volume v) {
             return LoopKind::Xfs;
         case Volume::Btrfs:
             return LoopKind::Btrfs;
+        case Volume::Vfat:
+            return LoopKind::Vfat;
+        case Volume::KernelExfat:
+            return LoopKind::KernelExfat;
         default:
             return LoopKind::Ext4;
     }
@@ -44,7 +48,7 @@ LoopKind loop_kind(Volume v) {
 
 // Whether the volume's names ignore case (a.txt and A.TXT are one name).
 bool ignores_case(Volume v) {
-    return v == Volume::Fat || v == Volume::Exfat;
+    return v == Volume::Fat || v == Volume::Exfat || v == Volume::Vfat || v == Volume::KernelExfat;
 }
 
 // A folder of the volume under test, mounted for the test's life.
@@ -456,6 +460,7 @@ TEST_P(KillAtEverySystemCall, LosesAndHidesNothing) {
         }
     };
     const bool fallback = volume == Volume::Fat || volume == Volume::Bindfs ||
+                          volume == Volume::Vfat || volume == Volume::KernelExfat ||
                           volume == Volume::Exfat || volume == Volume::Ntfs;
     Killed k;
     const auto judge = [&](const std::string& where, int lost_now) {
@@ -523,6 +528,11 @@ INSTANTIATE_TEST_SUITE_P(
         std::tuple{Volume::Exfat, Column::NoRemount}, std::tuple{Volume::Exfat, Column::Remount},
         std::tuple{Volume::Exfat, Column::Reboot}, std::tuple{Volume::Ntfs, Column::NoRemount},
         std::tuple{Volume::Ntfs, Column::Remount}, std::tuple{Volume::Ntfs, Column::Reboot},
+        std::tuple{Volume::Vfat, Column::NoRemount}, std::tuple{Volume::Vfat, Column::Remount},
+        std::tuple{Volume::Vfat, Column::Reboot},
+        std::tuple{Volume::KernelExfat, Column::NoRemount},
+        std::tuple{Volume::KernelExfat, Column::Remount},
+        std::tuple{Volume::KernelExfat, Column::Reboot},
         std::tuple{Volume::Ext4, Column::NoRemount}, std::tuple{Volume::Xfs, Column::NoRemount},
         std::tuple{Volume::Btrfs, Column::NoRemount}),
     [](const auto& info) {

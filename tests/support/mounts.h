@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -160,8 +161,9 @@ class BindfsMount final : public FuseMount {
 
 // The file systems people's cards and drives carry, each made in an image
 // on a loop device: exFAT (exfat-fuse) and NTFS (ntfs-3g), which take the
-// no-replace fallbacks, and ext4, xfs and btrfs, the kernel's own paths.
-enum class LoopKind { Exfat, Ntfs, Ext4, Xfs, Btrfs };
+// no-replace fallbacks, ext4, xfs and btrfs, the kernel's own paths, and
+// FAT and exFAT through the kernel's own drivers (vfat, exfat).
+enum class LoopKind { Exfat, Ntfs, Ext4, Xfs, Btrfs, Vfat, KernelExfat };
 
 inline const char* loop_kind_name(LoopKind k) {
     switch (k) {
@@ -175,6 +177,10 @@ inline const char* loop_kind_name(LoopKind k) {
             return "Xfs";
         case LoopKind::Btrfs:
             return "Btrfs";
+        case LoopKind::Vfat:
+            return "Vfat";
+        case LoopKind::KernelExfat:
+            return "KernelExfat";
     }
     return "";
 }
@@ -183,7 +189,8 @@ struct LoopRecipe {
     const char* mkfs;   // made on IMAGE
     const char* mount;  // mounts DEVICE on DIR
     const char* size;
-    const char* fuse_helper;  // the FUSE program it needs, if any
+    const char* fuse_helper;       // the FUSE program it needs, if any
+    const char* driver = nullptr;  // the kernel's file system it needs, if any
 };
 
 inline LoopRecipe loop_recipe(LoopKind k) {
@@ -198,8 +205,30 @@ inline LoopRecipe loop_recipe(LoopKind k) {
             return {"mkfs.xfs -q -f IMAGE", "mount -t xfs DEVICE DIR", "320M", nullptr};
         case LoopKind::Btrfs:
             return {"mkfs.btrfs -q -f IMAGE", "mount -t btrfs DEVICE DIR", "160M", nullptr};
+        case LoopKind::Vfat:
+            return {"mkfs.vfat IMAGE", "mount -t vfat DEVICE DIR", "64M", nullptr, "vfat"};
+        case LoopKind::KernelExfat:
+            return {"mkfs.exfat IMAGE", "mount -t exfat DEVICE DIR", "64M", nullptr, "exfat"};
     }
     return {};
+}
+
+// Whether the kernel has the file system `type`, loading its module if
+// it is one.
+inline bool kernel_has(const std::string& type) {
+    const auto listed = [&] {
+        std::ifstream table("/proc/filesystems");
+        for (std::string line; std::getline(table, line);)
+            if (line.size() > type.size() &&
+                line.compare(line.size() - type.size(), type.size(), type) == 0 &&
+                (line[line.size() - type.size() - 1] == '\t' ||
+                 line[line.size() - type.size() - 1] == ' '))
+                return true;
+        return false;
+    };
+    if (listed()) return true;
+    if (have_program("modprobe")) std::system(("modprobe " + type + " >/dev/null 2>&1").c_str());
+    return listed();
 }
 
 // Why a file system of `kind` cannot be mounted from a loop device here,
@@ -213,6 +242,15 @@ inline std::string loop_unavailable(LoopKind kind) {
         return "no " + mkfs.substr(0, mkfs.find(' '));
     if (r.fuse_helper && access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse";
     if (r.fuse_helper && !have_program(r.fuse_helper)) return std::string("no ") + r.fuse_helper;
+    // The kernel's own FAT and exFAT drivers only when asked for: a
+    // machine without them cannot tell whether their tables hold.
+    if (r.driver && !std::getenv("KRONABEL_KERNEL_FAT"))
+        return std::string("the kernel's ") + r.driver +
+               " driver is tried only with KRONABEL_KERNEL_FAT=1 set";
+    if (r.driver && !kernel_has(r.driver))
+        return std::string("the kernel has no ") + r.driver +
+               " driver (not in /proc/filesystems, " + "and modprobe " + r.driver +
+               " did not load one)";
     return "";
 }
 
