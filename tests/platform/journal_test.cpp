@@ -4,14 +4,19 @@
 // alike but are not the same, and the identity of each listed file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -398,33 +403,82 @@ void PrintTo(const Opening& c, std::ostream* out) {
     *out << c.name;
 }
 
-class OpensAFolder : public ::testing::TestWithParam<std::tuple<Opening, bool>> {};
+// The ways a folder is opened: through openat2; one component at a time
+// as asked for; and where openat2 is refused, as an older kernel refuses it
+// (ENOSYS) or a sandbox that does not know it (EPERM), the way taken then.
+enum class Way { Openat2, ByComponents, NoOpenat2, Openat2Forbidden };
+
+const char* way_name(Way w) {
+    return w == Way::Openat2        ? ""
+           : w == Way::ByComponents ? "_ByComponents"
+           : w == Way::NoOpenat2    ? "_WithoutOpenat2"
+                                    : "_Openat2Forbidden";
+}
+
+// Makes openat2 fail with `error` in this process from now on.
+bool refuse_openat2(int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+class OpensAFolder : public ::testing::TestWithParam<std::tuple<Opening, Way>> {};
 
 TEST_P(OpensAFolder, WithoutFollowingALink) {
-    const auto& [c, by_components] = GetParam();
+    const auto& [c, way] = GetParam();
     TempFolder base;
     const std::string b = base.path() + "/";
     fs::create_directories(b + "real/sub");
     fs::create_directory_symlink(b + "real", b + "link");
     fs::create_directory_symlink("sub", b + "real/sublink");
     std::ofstream(b + "real/file") << "x";
-    open_folders_by_components(by_components);
-    errno = 0;
-    const int fd = open_folder_without_links(c.path(b));
-    const int err = errno;
-    open_folders_by_components(false);
-    if (c.error == 0) {
-        ASSERT_GE(fd, 0) << std::strerror(err);
-        struct stat opened {};
-        fstat(fd, &opened);
-        ::close(fd);
-        const struct stat wanted = stat_of(b + "real/sub");
-        EXPECT_EQ(opened.st_ino, wanted.st_ino);
-        EXPECT_EQ(opened.st_dev, wanted.st_dev);
+    // The folder's inode number (0: none opened) and the errno, from a
+    // child where openat2 is refused.
+    std::pair<ino_t, int> got{0, 0};
+    if (way == Way::NoOpenat2 || way == Way::Openat2Forbidden) {
+        int result[2];
+        ASSERT_EQ(pipe(result), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::pair<ino_t, int> said{0, -1};
+            if (refuse_openat2(way == Way::NoOpenat2 ? ENOSYS : EPERM)) {
+                errno = 0;
+                const int fd = open_folder_without_links(c.path(b));
+                said.second = errno;
+                struct stat opened {};
+                if (fd >= 0 && fstat(fd, &opened) == 0) said.first = opened.st_ino;
+            }
+            (void)!::write(result[1], &said, sizeof said);
+            _exit(0);
+        }
+        ::close(result[1]);
+        const bool read_all = ::read(result[0], &got, sizeof got) == sizeof got;
+        ::close(result[0]);
+        waitpid(child, nullptr, 0);
+        ASSERT_TRUE(read_all);
+        if (got.second == -1) GTEST_SKIP() << "this kernel takes no seccomp filter";
     } else {
+        open_folders_by_components(way == Way::ByComponents);
+        errno = 0;
+        const int fd = open_folder_without_links(c.path(b));
+        got.second = errno;
+        open_folders_by_components(false);
+        struct stat opened {};
+        if (fd >= 0 && fstat(fd, &opened) == 0) got.first = opened.st_ino;
         if (fd >= 0) ::close(fd);
-        EXPECT_LT(fd, 0);
-        EXPECT_EQ(err, c.error) << std::strerror(err);
+    }
+    if (c.error == 0) {
+        EXPECT_EQ(got.first, stat_of(b + "real/sub").st_ino) << std::strerror(got.second);
+    } else {
+        EXPECT_EQ(got.first, 0u);
+        EXPECT_EQ(got.second, c.error) << std::strerror(got.second);
     }
 }
 
@@ -439,18 +493,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& b) { return b + "real/sublink"; }, ELOOP},
             Opening{"a link on the way", [](const std::string& b) { return b + "link/sub"; },
                     ELOOP},
+            Opening{"a file as the last component",
+                    [](const std::string& b) { return b + "real/file"; }, ENOTDIR},
             Opening{"a file on the way", [](const std::string& b) { return b + "real/file/sub"; },
                     ENOTDIR},
             Opening{"a missing folder", [](const std::string& b) { return b + "real/none"; },
                     ENOENT},
             Opening{"a relative path", [](const std::string&) { return std::string("real/sub"); },
                     EINVAL}),
-        ::testing::Bool()),
+        ::testing::Values(Way::Openat2, Way::ByComponents, Way::NoOpenat2, Way::Openat2Forbidden)),
     [](const auto& info) {
         std::string name = std::get<0>(info.param).name;
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name + (std::get<1>(info.param) ? "_ByComponents" : "");
+        return name + way_name(std::get<1>(info.param));
     });
 
 // --- What cannot be proven is told once, and the mark of it goes with
