@@ -19,29 +19,7 @@ display_start
 state=$work/state
 export KRONABEL_STATE_DUMP=$state
 
-dump() {  # the program's state into $shown, waited for as a loaded machine needs
-  rm -f "$state"
-  kill -USR1 "$pid" 2>/dev/null || return 1
-  for _ in $(seq 300); do
-    [[ -s $state ]] && { shown=$(<"$state"); return 0; }
-    sleep 0.05
-  done
-  shown=
-  return 1
-}
-field() { awk -F'\t' -v k="$1" -v n="$2" '$1 == k && $2 == n { sub(/^[^\t]*\t[^\t]*\t/, ""); print; exit }' <<<"$shown"; }
-centre() { awk '{ print $1 + int($3 / 2), $2 + int($4 / 2) }'; }
-control_at() { field control "$1" | cut -f1 | centre; }
-row_at() {  # row_at LIST TEXT: the centre of the row that shows TEXT
-  awk -F'\t' -v n="$1" -v t="$2" '$1 == "row" && $2 == n { r = $4; sub(/^ +/, "", r); if (r == t) { print $5; exit } }' <<<"$shown" | centre
-}
-menu_item_at() { awk -F'\t' -v t="$1" '$1 == "menu" && $3 == t { print $4; exit }' <<<"$shown" | centre; }
-visible_names() { awk -F'\t' -v n="$1" '$1 == "row" && $2 == n { printf "%s%s", s, $4; s = " | " }' <<<"$shown"; }
-photo_name() { awk -F'\t' '$1 == "photo" { print $2; exit }' <<<"$shown"; }
-photo_field() { awk -F'\t' -v n="$1" '$1 == "photo" { print $n; exit }' <<<"$shown"; }
-focus_of() { awk -F'\t' '$1 == "focus" { print $2 }' <<<"$shown"; }
-press_at() { [[ $# -ge 2 ]] && xdotool mousemove "$1" "$2" click "${3:-1}"; }
-press() { xdotool key --clearmodifiers "$@"; }
+source "$(dirname "$0")/../support/state_dump.sh"
 
 # Waits up to 30 s for the shell test "$2" to hold on a fresh dump; while
 # waiting, every photo the tip shows must be one of "$3" (a list of names
