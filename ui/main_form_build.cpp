@@ -21,6 +21,7 @@
 #include "name_tip.h"
 #include "option_widget.h"
 #include "pattern_box.h"
+#include "photo_tip.h"
 #include "qt_text.h"
 #include "twips.h"
 
@@ -169,9 +170,13 @@ void MainForm::build_controls() {
         label->hide();
         keep_current_only_while_focused(box->view());
     }
-    // A name too long for its list shows whole in a tooltip.
-    for (const auto id : {ControlId::List1, ControlId::List2, ControlId::Dir1})
-        show_whole_names_in_tips(widget<QAbstractItemView>(id));
+    // A name too long for its list shows whole in a tooltip, but not where
+    // the photo tip shows it whole in its caption.
+    for (const auto id : {ControlId::List1, ControlId::List2, ControlId::Dir1}) {
+        auto* view = widget<QAbstractItemView>(id);
+        show_whole_names_in_tips(
+            view, [this, view](int row) { return photo_tip_ && photo_tip_->showing(view, row); });
+    }
     // Enter on a focused button presses it, as Space does.
     for (const auto id :
          {ControlId::Command1, ControlId::Command2, ControlId::Command3, ControlId::Command4})

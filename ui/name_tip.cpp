@@ -33,13 +33,15 @@ QRect text_rect(const QAbstractItemView& view, const QModelIndex& index, const Q
 
 class WholeNameTip final : public QObject {
   public:
-    explicit WholeNameTip(QAbstractItemView* view) : QObject(view), view_(view) {}
+    WholeNameTip(QAbstractItemView* view, std::function<bool(int)> shown_elsewhere)
+        : QObject(view), view_(view), shown_elsewhere_(std::move(shown_elsewhere)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::ToolTip) return false;
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = view_->indexAt(help->pos());
-        if (index.isValid() && name_cut(*view_, index))
+        if (index.isValid() && name_cut(*view_, index) &&
+            !(shown_elsewhere_ && shown_elsewhere_(index.row())))
             QToolTip::showText(help->globalPos(), index.data().toString().trimmed(),
                                view_->viewport(), view_->visualRect(index));
         else
@@ -49,6 +51,7 @@ class WholeNameTip final : public QObject {
 
   private:
     QAbstractItemView* view_;
+    std::function<bool(int)> shown_elsewhere_;
 };
 
 }  // namespace
@@ -62,8 +65,8 @@ bool name_cut(const QAbstractItemView& view, const QModelIndex& index) {
     return view.fontMetrics().horizontalAdvance(text) > seen;
 }
 
-void show_whole_names_in_tips(QAbstractItemView* view) {
-    view->viewport()->installEventFilter(new WholeNameTip(view));
+void show_whole_names_in_tips(QAbstractItemView* view, std::function<bool(int)> shown_elsewhere) {
+    view->viewport()->installEventFilter(new WholeNameTip(view, std::move(shown_elsewhere)));
 }
 
 }  // namespace kronabel

@@ -1,10 +1,12 @@
 #include "photo_tip.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "photo_decode.h"
@@ -33,6 +35,7 @@ PhotoTip::PhotoTip(PhotoReader& reader, QObject* parent) : QObject(parent), read
     picture_->setObjectName(QStringLiteral("photo_picture"));
     picture_->setAlignment(Qt::AlignCenter);
     caption_ = new QLabel(window_);
+    caption_->setObjectName(QStringLiteral("photo_caption"));
     caption_->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture_);
     layout->addWidget(caption_);
@@ -154,8 +157,9 @@ void PhotoTip::arrived(unsigned ticket, const DecodedPhoto& photo) {
     const QRect row = view->visualRect(view->model()->index(asked_row_, 0));
     if (!row.isValid() || !view->isVisible()) return;
     picture_->setPixmap(QPixmap::fromImage(photo.image));
-    caption_->setText(photo.caption);
-    caption_->setVisible(!photo.caption.isEmpty());
+    // The whole name, which the list may cut short, above the date and size.
+    const QString name = asked_name_.trimmed();
+    caption_->setText(photo.caption.isEmpty() ? name : name + QLatin1Char('\n') + photo.caption);
     window_->setProperty("photo_name", asked_name_);
     window_->setProperty("photo_orientation", photo.orientation);
     window_->setProperty("photo_source",
@@ -182,6 +186,15 @@ void PhotoTip::arrived(unsigned ticket, const DecodedPhoto& photo) {
     }
     window_->move(x, y);
     window_->show();
+    // The caption shows the whole name: a name's tooltip is not shown too.
+    // QToolTip::hideText() lets it stand a moment more; it goes now.
+    QToolTip::hideText();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel")) top->hide();
+}
+
+bool PhotoTip::showing(const QAbstractItemView* view, int row) const {
+    return window_->isVisible() && asked_view_ == view && asked_row_ == row;
 }
 
 }  // namespace kronabel

@@ -21,7 +21,9 @@ struct DecodedPhoto;
 // the keyboard cursor moved to one; gone when the pointer leaves the list,
 // the wheel turns, a key or button is pressed or a run begins. Pictures
 // are decoded on a thread of the tip's own, and a picture that arrives
-// after the pointer or cursor moved on is dropped.
+// after the pointer or cursor moved on is dropped. The caption gives the
+// file's whole name first, then the date taken and the size; a name's
+// tooltip gives way to it.
 class PhotoTip final : public QObject {
     Q_OBJECT
   public:
@@ -36,6 +38,9 @@ class PhotoTip final : public QObject {
     void watch(QAbstractItemView* view, std::function<NativePath(int)> file_of_row);
     // While a run renames, no tip shows.
     void set_running(bool running);
+    // Whether the tip shows the photo of `view`'s `row` now; its caption
+    // then shows the row's whole name.
+    bool showing(const QAbstractItemView* view, int row) const;
     // The tip window (for a test or a state dump to read).
     QWidget* window() const { return window_; }
 

@@ -222,9 +222,12 @@ void MainFrame::build_controls() {
         HWND list = control(id);
         file_lists_[id] = std::make_unique<NameListBox>(
             list, c->fore >= 0 ? colour_of(c->fore) : GetSysColor(COLOR_WINDOWTEXT),
-            c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW), [this, id](int row) {
+            c->back >= 0 ? colour_of(c->back) : GetSysColor(COLOR_WINDOW),
+            [this, id](int row) {
                 if (!syncing_) model_.user_chooses_item(id, row);
-            });
+            },
+            // Where the photo tip shows a row, its caption gives the whole name.
+            [this, list](int row) { return photo_tip_ && photo_tip_->showing(list, row); });
     }
     // The photo of the name under the pointer or the cursor of either list.
     photo_tip_ = std::make_unique<PhotoTip>();
@@ -237,7 +240,8 @@ void MainFrame::build_controls() {
                 if (row < 0 || static_cast<std::size_t>(row) >= list.items.size()) return {};
                 return model_.state().File1.path / list.items[static_cast<std::size_t>(row)];
             },
-            [this, id] { return file_lists_.at(id)->cursor(); });
+            [this, id] { return file_lists_.at(id)->cursor(); },
+            [this, id] { file_lists_.at(id)->hide_tip(); });
     lay_out();
     SendMessageW(control(ControlId::Text2), EM_LIMITTEXT, s.Text2.max_length, 0);
     SendMessageW(control(ControlId::Text6), EM_LIMITTEXT, s.Text6.max_length, 0);

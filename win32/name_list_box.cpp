@@ -24,12 +24,14 @@ std::wstring row_text(HWND list, int row) {
 
 }  // namespace
 
-NameListBox::NameListBox(HWND list, COLORREF text, COLORREF back, std::function<void(int)> chosen)
+NameListBox::NameListBox(HWND list, COLORREF text, COLORREF back, std::function<void(int)> chosen,
+                         std::function<bool(int)> shown_elsewhere)
     : list_(list),
       text_(text),
       back_(back),
       back_brush_(CreateSolidBrush(back)),
-      chosen_(std::move(chosen)) {
+      chosen_(std::move(chosen)),
+      shown_elsewhere_(std::move(shown_elsewhere)) {
     SetWindowSubclass(list_, procedure, 0, reinterpret_cast<DWORD_PTR>(this));
     // The tip placed by hand over the row it shows.
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -37,7 +39,9 @@ NameListBox::NameListBox(HWND list, COLORREF text, COLORREF back, std::function<
                            GetModuleHandleW(nullptr), nullptr);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    // The pointer passes through the tip to the row under it, so that the
+    // row stays under the pointer (its photo asked for, a press choosing it).
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
     tool.hwnd = list_;
     tool.uId = reinterpret_cast<UINT_PTR>(list_);
     tool.lpszText = const_cast<wchar_t*>(L"");
@@ -55,7 +59,7 @@ NameListBox::~NameListBox() {
 void NameListBox::show_tip(LPARAM point) {
     const auto hit = SendMessageW(list_, LB_ITEMFROMPOINT, 0, point);
     const int row = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
-    if (row < 0 || row >= rows()) return hide_tip();
+    if (row < 0 || row >= rows() || (shown_elsewhere_ && shown_elsewhere_(row))) return hide_tip();
     if (row == tip_row_) return;
     const std::wstring text = row_text(list_, row);
     RECT item{}, inner{};
@@ -82,8 +86,14 @@ void NameListBox::show_tip(LPARAM point) {
     ClientToScreen(list_, &at);
     SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, list_, 0};
-    TrackMouseEvent(&leave);
+    // Told when the pointer leaves, keeping a rest the list already waits
+    // for (the photo tip's): a new request replaces the last one.
+    TRACKMOUSEEVENT track{sizeof track, TME_QUERY, nullptr, 0};
+    TrackMouseEvent(&track);
+    const bool hover = track.hwndTrack == list_ && (track.dwFlags & TME_HOVER);
+    track = {sizeof track, static_cast<DWORD>(TME_LEAVE | (hover ? TME_HOVER : 0)), list_,
+             hover ? track.dwHoverTime : 0};
+    TrackMouseEvent(&track);
 }
 
 void NameListBox::hide_tip() {

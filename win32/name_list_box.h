@@ -14,10 +14,13 @@ namespace kronabel {
 // and Enter choose the name at the cursor. The list box's own selection is
 // never used, so that nothing but these moves a name. The list is drawn
 // here (owner-drawn), with the cursor while it has the focus. A name too
-// long for the list is shown whole in a tip while the pointer is over it.
+// long for the list is shown whole in a tip while the pointer is over it,
+// unless `shown_elsewhere` says the row's whole name shows already (in the
+// caption of its photo).
 class NameListBox {
   public:
-    NameListBox(HWND list, COLORREF text, COLORREF back, std::function<void(int)> chosen);
+    NameListBox(HWND list, COLORREF text, COLORREF back, std::function<void(int)> chosen,
+                std::function<bool(int)> shown_elsewhere);
     ~NameListBox();
     NameListBox(const NameListBox&) = delete;
     NameListBox& operator=(const NameListBox&) = delete;
@@ -27,6 +30,7 @@ class NameListBox {
     void row_removed(int row);
     void cleared();
     int cursor() const { return cursor_; }
+    void hide_tip();
 
   private:
     static LRESULT CALLBACK procedure(HWND list, UINT message, WPARAM w, LPARAM l, UINT_PTR,
@@ -38,12 +42,12 @@ class NameListBox {
     int rows() const;
     int visible_rows() const;
     void show_tip(LPARAM point);
-    void hide_tip();
 
     HWND list_;
     COLORREF text_, back_;
     HBRUSH back_brush_;
     std::function<void(int)> chosen_;
+    std::function<bool(int)> shown_elsewhere_;
     int cursor_ = -1;
     std::wstring typed_;
     ULONGLONG typed_at_ = 0;

@@ -15,7 +15,7 @@ namespace {
 constexpr UINT kRestMs = 300;
 constexpr UINT kArrived = WM_APP + 25;
 constexpr int kMargin = 4;
-constexpr int kCaptionHeight = 18;
+constexpr int kCaptionLine = 18;
 const wchar_t* const kTipClass = L"KronabelPhotoTip";
 
 int row_at(HWND list, LPARAM point) {
@@ -60,9 +60,9 @@ PhotoTip::~PhotoTip() {
 }
 
 void PhotoTip::watch(HWND list, std::function<NativePath(int)> file_of_row,
-                     std::function<int()> cursor) {
-    lists_.push_back(
-        std::make_unique<Watched>(Watched{list, std::move(file_of_row), std::move(cursor), this}));
+                     std::function<int()> cursor, std::function<void()> shown) {
+    lists_.push_back(std::make_unique<Watched>(
+        Watched{list, std::move(file_of_row), std::move(cursor), std::move(shown), this}));
     SetWindowSubclass(list, list_procedure, 25, reinterpret_cast<DWORD_PTR>(lists_.back().get()));
 }
 
@@ -158,16 +158,20 @@ void PhotoTip::arrived(unsigned ticket, std::unique_ptr<Win32Photo> photo) {
     HWND list = asked_->list;
     if (!IsWindowVisible(list)) return;
     shown_ = std::move(photo);
-    // As wide as the picture or its caption, whichever is wider.
+    // The whole name, which the list may cut short, above the date and size.
+    shown_->caption = shown_->caption.empty() ? asked_name_ : asked_name_ + L"\n" + shown_->caption;
+    // As wide as the picture or its caption's widest line, whichever is
+    // wider; a line of caption for each of its lines.
     HDC dc = GetDC(window_);
     HGDIOBJ old = SelectObject(dc, font_);
-    SIZE text{};
-    GetTextExtentPoint32W(dc, shown_->caption.c_str(), static_cast<int>(shown_->caption.size()),
-                          &text);
+    RECT text{};
+    DrawTextW(dc, shown_->caption.c_str(), -1, &text, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    const int width = std::max<int>(shown_->width, text.cx + 8) + 2 * kMargin;
-    const int height = shown_->height + kCaptionHeight + 2 * kMargin;
+    const int lines =
+        1 + static_cast<int>(std::count(shown_->caption.begin(), shown_->caption.end(), L'\n'));
+    const int width = std::max<int>(shown_->width, text.right + 8) + 2 * kMargin;
+    const int height = shown_->height + lines * kCaptionLine + 2 * kMargin;
     RECT item{}, bounds{}, frame{};
     SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(asked_row_),
                  reinterpret_cast<LPARAM>(&item));
@@ -192,6 +196,12 @@ void PhotoTip::arrived(unsigned ticket, std::unique_ptr<Win32Photo> photo) {
     SetWindowTextW(window_, (L"photo " + asked_name_).c_str());
     SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(window_, nullptr, TRUE);
+    // The caption shows the whole name: the list's own tip for it goes.
+    if (asked_->shown) asked_->shown();
+}
+
+bool PhotoTip::showing(HWND list, int row) const {
+    return asked_ && asked_->list == list && asked_row_ == row && IsWindowVisible(window_);
 }
 
 void PhotoTip::paint() {
@@ -217,8 +227,7 @@ void PhotoTip::paint() {
         HGDIOBJ old = SelectObject(dc, font_);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
-        DrawTextW(dc, shown_->caption.c_str(), -1, &caption,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dc, shown_->caption.c_str(), -1, &caption, DT_CENTER | DT_NOPREFIX);
         SelectObject(dc, old);
     }
     EndPaint(window_, &ps);

@@ -19,7 +19,8 @@ struct Win32Photo;
 // the wheel turns, a button is pressed or a run begins. Each picture is
 // decoded on a thread of its own, and one that arrives after the pointer
 // or cursor moved on is dropped. The tip's window text names the file
-// shown ("photo NAME").
+// shown ("photo NAME"); its caption gives the whole name first, then the
+// date taken and the size.
 class PhotoTip {
   public:
     static constexpr int kSide = 256;
@@ -29,8 +30,12 @@ class PhotoTip {
     PhotoTip& operator=(const PhotoTip&) = delete;
 
     // Shows the photos of the list box's rows: `file_of_row` names each
-    // row's file (empty: none), `cursor` is the row of the list's cursor.
-    void watch(HWND list, std::function<NativePath(int)> file_of_row, std::function<int()> cursor);
+    // row's file (empty: none), `cursor` is the row of the list's cursor;
+    // `shown` is called each time a photo of the list shows.
+    void watch(HWND list, std::function<NativePath(int)> file_of_row, std::function<int()> cursor,
+               std::function<void()> shown);
+    // Whether the tip shows the photo of `list`'s `row` now.
+    bool showing(HWND list, int row) const;
     void set_running(bool running);
     HWND window() const { return window_; }
 
@@ -39,6 +44,7 @@ class PhotoTip {
         HWND list;
         std::function<NativePath(int)> file_of_row;
         std::function<int()> cursor;
+        std::function<void()> shown;
         PhotoTip* tip;
         int hover_row = -1;
     };

@@ -48,11 +48,11 @@ await_tip() {  # await_tip CHECK NAME ALLOWED
 
 # Where the picture's coloured half is (top, left, right, bottom), read
 # from the screen in the tip's picture: its window less the margins and
-# the caption line.
+# the caption's two lines (the name, then the date and size).
 coloured_side() {
   local id=$1 shot=$work/screen.png X Y WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  local x=$((X + 5)) y=$((Y + 5)) w=$((WIDTH - 10)) h=$((HEIGHT - 28))
+  local x=$((X + 5)) y=$((Y + 5)) w=$((WIDTH - 10)) h=$((HEIGHT - 46))
   import -window root "$shot" 2>/dev/null || { echo "no screenshot"; return; }
   lit() { convert "$shot" -crop "1x1+$(($1))+$(($2))" -format '%[fx:int(255*(r+g+b)/3)]' info: 2>/dev/null; }
   local top bottom left right
