@@ -178,6 +178,11 @@ QString state_text(const MainForm& form) {
         if (type == Qt::Popup) continue;  // a drop-down's list, below
         out.line({QStringLiteral("window"), top->windowTitle(), place(top, top->rect()),
                   top == active ? QStringLiteral("active") : QStringLiteral("inactive")});
+        // The list of another window (the details), under the window's title.
+        if (top != &form)
+            if (const auto* view = top->findChild<const QAbstractItemView*>();
+                view && view->isVisible())
+                rows(out, top->windowTitle(), view);
     }
     out.line({QStringLiteral("focus"), control_name(form, QApplication::focusWidget())});
     const QMenuBar* bar = form.menuBar();
@@ -222,14 +227,16 @@ QString state_text(const MainForm& form) {
     }
     if (QToolTip::isVisible()) out.line({QStringLiteral("tooltip"), QToolTip::text()});
     // The photo tip: the name whose photo it shows, its place and its
-    // picture's, how the photo was turned and where the picture came from.
+    // picture's, how the photo was turned, where the picture came from and
+    // its caption.
     if (const PhotoTip* tip = form.photo_tip(); tip && tip->window()->isVisible()) {
         const QWidget* w = tip->window();
         const auto* picture = w->findChild<const QLabel*>(QStringLiteral("photo_picture"));
+        const auto* caption = w->findChild<const QLabel*>(QStringLiteral("photo_caption"));
         out.line({QStringLiteral("photo"), w->property("photo_name").toString(),
                   place(w, w->rect()), picture ? place(picture, picture->rect()) : QString(),
                   w->property("photo_orientation").toString(),
-                  w->property("photo_source").toString()});
+                  w->property("photo_source").toString(), caption ? caption->text() : QString()});
     }
     if (pointer_seen)
         out.line({QStringLiteral("pointer"),

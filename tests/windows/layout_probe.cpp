@@ -6,8 +6,9 @@
 //   layout_probe.exe state
 // prints instead what the window's controls show, one "name: value" line
 // each (in UTF-8), as the user reads them: the pattern box's text and its
-// chosen row, the rows of the lists, the drive list's text, the control
-// with the keyboard focus, and the pixel places a test clicks at.
+// chosen row and rows, the rows of the lists, the drive list's text and
+// rows, the control with the keyboard focus, and the pixel places a test
+// clicks at.
 //   layout_probe.exe manual
 // measures the open quick manual: whether its hints show every line their
 // text wraps to in the layout's face at the window's DPI, above the
@@ -97,6 +98,18 @@ int print_state(HWND main) {
         MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
         std::printf("%s list top: %ld\n", name, r.bottom);
         std::printf("%s row height: %d\n", name, static_cast<int>(ask(box, CB_GETITEMHEIGHT)));
+        // Its rows, separated by " / ".
+        std::wstring rows;
+        const auto count = ask(box, CB_GETCOUNT);
+        for (LRESULT i = 0; i < count; ++i) {
+            const auto length = ask(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(i));
+            std::wstring row(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+            const auto got = ask(box, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(row.data()));
+            row.resize(static_cast<std::size_t>(got < 0 ? 0 : got));
+            rows += (i ? L" / " : L"") + row;
+        }
+        print_line((std::string(name) + " rows").c_str(), rows);
     }
     for (const auto& [name, id] :
          {std::pair{"List1", ControlId::List1}, std::pair{"List2", ControlId::List2},

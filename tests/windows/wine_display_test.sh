@@ -20,14 +20,16 @@ source "$here/../support/own_network.sh"
 setup=$(realpath "$1") probe=${3:+$(realpath "$3")} shots=${4:+$(realpath -m "$4")}
 source "$here/../display/display.sh"
 source "$here/wine_session.sh"
+source "$here/../display/journey_steps.sh"
+source "$here/../display/journey_table.sh"
 source "$here/wine_journeys.sh"
-for tool in import xmessage localedef; do
+details_probe=${probe:+$(dirname "$probe")/details_probe.exe}
+for tool in import xmessage localedef convert exiftool; do
   command -v $tool >/dev/null || display_fail "no $tool"
 done
 wine_session_start "$2"
 # A card in the second drive, named by its volume label.
 printf 'KRONACARD\n' >"$card/.windows-label"
-printf 'content of %s\n' CARD1.TXT >"$card/CARD1.TXT"
 
 # The installer's and the uninstaller's pages, clicked through: each is
 # checked to speak Japanese by its title, and its default button pressed.
@@ -101,14 +103,14 @@ list1_row 1
 list1_row 0
 finish "clicked names are renamed in click order" "b a c d e"
 
-[[ -n $probe ]] && tip_checks
 [[ -n $probe ]] && manual_checks
 end_message_checks
 
 # Every input case of the Linux program, once round.
 input_cases 1
 
-[[ -n $probe ]] && pattern_journeys 96:
+# The journeys table at 96 DPI.
+[[ -n $probe ]] && at=96 && run_journeys
 
 # A failed rename shows its message and resets the run: both lists
 # emptied, so that nothing is left to rename until the folder is listed
@@ -156,7 +158,6 @@ stop_program
 # stop the run chosen in the middle (a folder whose name differs only in
 # case: Windows takes it for the same name); End goes to the last row.
 # When it closes, the question is still there to answer.
-details_probe=${probe:+$(dirname "$probe")/details_probe.exe}
 if [[ -n $details_probe && -f $details_probe ]]; then
   many=()
   for i in $(seq 1 300); do many+=("f$i.TXT"); done
@@ -271,7 +272,8 @@ if [[ -n $probe ]]; then
   fresh
   list1_row 1
   finish "144 DPI: a clicked name is renamed first" "b a c d e"
-  pattern_journeys 144:
+  at=144
+  run_journeys
   wine_session_registry 96
   dpi=96
 fi

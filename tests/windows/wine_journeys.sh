@@ -1,11 +1,12 @@
-# The journeys of the Windows program under Wine that the Linux program's
-# input cases (input_cases.sh) do not cover, and the steps they share:
-# each drop-down chosen as people choose from it, the drive list moved to a
-# card in a second drive, the window at a DPI, a name shown whole in a tip.
-# What the controls show is read through the probe (layout_probe.exe
-# state), the names on disk through display.sh. Source after display.sh
-# and wine_session.sh, with $probe and $shots set; input_cases.sh and
-# $program are needed once the journeys run. $dpi is the prefix's DPI.
+# The Windows program under Wine on the journeys table (journey_table.sh),
+# which the Linux program passes too: each drop-down chosen as people choose
+# from it, the drive list moved to a card in a second drive, a name shown
+# whole in a tip, the details; and the checks of the window's drawing at a
+# DPI. What the controls show is read through the probe (layout_probe.exe
+# state, details_probe.exe), the names on disk through display.sh. Source
+# after display.sh and wine_session.sh, with $probe, $details_probe and
+# $shots set; input_cases.sh and $program are needed once the journeys
+# run. $dpi is the prefix's DPI.
 
 picture() {  # picture WINDOW NAME: a picture of the window into SHOTS
   [[ -n $shots && -n $1 ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
@@ -98,32 +99,21 @@ window_checks() {
   picture "$main" "main-focus-$dpi"
 }
 
-# A name too long for List1 is shown whole in a tip while the pointer is
-# over it; a name that fits has none.
-tip_checks() {
-  local long_name
-  # The first row's long name, then the second row's short one.
-  long_name=a_name_longer_than_the_list_is_wide_0001.TXT
-  make_folder "$long_name" b.TXT && start_program
-  xdotool mousemove --window "$main" "$(at_dpi 230)" $(($(at_dpi 89) + menu))
-  wait_shown tip "$long_name"
-  check "a name cut short is shown whole in a tip" "$long_name" "$(shown tip)"
-  picture "$main" main-tip
-  xdotool mousemove --window "$main" "$(at_dpi 230)" $(($(at_dpi 103) + menu))
-  wait_shown tip ""
-  check "a name that fits has no tip" "" "$(shown tip)"
-  stop_program
+# ---- the journeys table (journey_table.sh) under Wine -------------------
+
+me=windows
+card_entry="d: [KRONACARD]" card_root=D: start_drive=z: card_initial=d back_key=Down
+
+# The place of a control of the layout at 96 DPI (the layout's twips / 15):
+# its left, top, width and height.
+layout_place() {
+  awk -F, -v n="\"$1\"" '$2 ~ n { gsub(/ /, ""); print int($5 / 15), int($6 / 15), int($7 / 15), int($8 / 15); exit }' \
+    "$here/../../layout/main_layout.cpp"
 }
-
-
-# The drop-downs, as people choose from them. Each journey checks what the
-# boxes and List1 show (through the probe) and, where it ends in a run,
-# the names on disk. Places are of the inner area at 96 DPI.
-patterns=('*.TXT' '*.DOC' '*.JPG' '*.JPEG' '*.WAV' '*.BMP' '*.PIC' '*.DAT' '*.MP3' '*.MPG'
-  '*.MOV' '*.HTM' '*.HTML' '*.GIF' '*.ICO' '*.AVI')
-pattern_field() { click 600 58; }   # the pattern box's text field
-open_pattern_list() { click 664 58; }  # its button
-drive_box() { click 600 82; }
+# Rests the pointer at a place of the inner area laid out at 96 DPI.
+point_at() { xdotool mousemove --window "$main" "$(at_dpi "$1")" $(($(at_dpi "$2") + menu)); }
+# The index of TEXT among the rows ROWS (" / " between them).
+index_of() { awk -v t="$1" 'BEGIN { RS = " / " } { sub(/\n$/, "") } $0 == t { print NR - 1; exit }' <<<"$2"; }
 # A click on row N of the open list of drop-down BOX (Combo1, Drive1).
 open_row() {
   wait_shown "$1 dropped" 1 || { echo "     the list of $1 did not open"; return 1; }
@@ -132,104 +122,130 @@ open_row() {
   xdotool mousemove --window "$main" "$(at_dpi 560)" $((menu + top + 2 + $2 * height + height / 2)) click 1
   settle
 }
-jpegs=(a.TXT b.TXT p.JPG q.JPG)
-box_shows() {  # box_shows JOURNEY BOX-TEXT LIST1-ROWS
-  wait_shown Combo1 "$2"
-  check "$1: the box shows $2" "$2" "$(shown Combo1)"
-  check "$1: List1 lists it" "$3" "$(shown List1)"
+# The pixel row (in the window) of row N of the file list LIST.
+list_row_y() {
+  local x y w h height
+  read -r x y w h <<<"$(layout_place "$1")"
+  height=$(shown "List1 row height")
+  echo $((menu + $(at_dpi "$y") + 2 + $2 * height + height / 2))
 }
-pattern_journeys() {
-  local texts=() i journey=$1
-  make_folder "${jpegs[@]}" && start_program
-  open_pattern_list
-  open_row Combo1 2
-  box_shows "$journey pattern chosen by clicks" '*.JPG' "p.JPG / q.JPG"
-  picture "$main" "main-jpg-$dpi"
-  run_all x || true
-  check "$journey pattern chosen by clicks: its files renamed" "a.TXT b.TXT x01.JPG x02.JPG" "$(names)"
-  stop_program
+operate() {  # operate CONTROL WAY [TEXT]
+  local x y w h row
+  read -r x y w h <<<"$(layout_place "$1")"
+  case $2 in
+    click)
+      if [[ $1 == 詳細を表示... ]]; then
+        # The question's button, where the probe finds it.
+        local bx= by=
+        read -r bx by _ <<<"$(wine "$details_probe" button 変換開始確認 "詳細を表示..." 2>/dev/null | tr -d '\r')"
+        [[ $bx =~ ^[0-9]+$ ]] && xdotool mousemove "$bx" "$by" click 1
+        settle
+      else
+        click $((x + w / 2)) $((y + h / 2))
+      fi
+      ;;
+    arrow) click $((x + w - h / 2)) $((y + h / 2)) ;;
+    row | point-row | double-row)
+      read_state
+      case $1 in
+        Combo1 | Drive1)
+          row=$(index_of "$3" "$(shown "$1 rows")")
+          [[ -n $row ]] && open_row "$1" "$row"
+          ;;
+        *)
+          row=$(index_of "$3" "$(shown "$1")")
+          [[ -n $row ]] || { echo "     no row $3 in $1"; return 1; }
+          xdotool mousemove --window "$main" "$(at_dpi $((x + w / 2)))" "$(list_row_y "$1" "$row")"
+          case $2 in
+            row) xdotool click 1 ;;
+            double-row) xdotool click --repeat 2 --delay 80 1 ;;
+          esac
+          settle
+          ;;
+      esac
+      ;;
+    point) point_at $((x + w / 2)) $((y + h / 2)) ;;
+    wheel)
+      point_at $((x + w / 2)) $((y + h / 2))
+      for _ in $(seq "$3"); do xdotool click 5; done
+      settle
+      ;;
+    *) check "$at: $journey_name: a way $2" known unknown ;;
+  esac
+}
+send_keys() { key "$@"; }
+send_text() {
+  xdotool type --delay 30 "$1"
+  settle
+}
 
-  # Alt+Down opens the list, the arrows move in it, Enter chooses; the
-  # Alt key let go does not open the menu bar (where Down, Down, Enter
-  # would choose 終了). A choice gives the focus to the base name box; back
-  # in the closed box, Down steps on from the chosen row.
-  make_folder "${jpegs[@]}" && start_program
-  pattern_field
-  key alt+Down
-  key Down
-  key Down
+refresh() { read_state; }
+# The photo tip's file, by the tip's window text ("photo NAME").
+photo_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^photo ' 2>/dev/null); do
+    xdotool getwindowname "$id" 2>/dev/null | sed 's/^photo //'
+    return
+  done
+}
+reading() {
+  local id
+  case $1 in
+    focus | tip | Combo1 | Drive1) shown "$1" ;;
+    menu) [[ $(shown menu) == 1 ]] && echo open || echo closed ;;
+    photo) photo_shown ;;
+    program) kill -0 "$pid" 2>/dev/null && echo running || echo ended ;;
+    window:*)
+      # A window shown is looked at: made active.
+      if id=$(window_seconds=1 window "${1#window:}"); then
+        xdotool windowactivate --sync "$id" 2>/dev/null
+        echo shown
+      else
+        echo gone
+      fi
+      ;;
+    details.chosen) wine "$details_probe" 2>/dev/null | tr -d '\r' | sed -n 's/^chosen row: //p' ;;
+    details.last) wine "$details_probe" 2>/dev/null | tr -d '\r' | sed -n 's/^last row in view: //p' ;;
+    *.open) [[ $(shown "${1%.open} dropped") == 1 ]] && echo open || echo closed ;;
+    *.row) shown "${1%.row} row" ;;
+    *.top) shown "${1%.top}" | sed 's| / .*||' ;;
+    *.count) shown "${1%.count}" | awk 'BEGIN { RS = " / " } NF { n++ } END { print n + 0 }' ;;
+    List1 | List2 | Dir1) shown "$1" | sed 's| / | \| |g' ;;
+    *) echo "(no reading $1)" ;;
+  esac
+}
+
+# A photo: left half white, right half black, with its date taken.
+make_photo() {
+  convert -size 1200x900 xc:black -fill white -draw 'rectangle 0,0 599,899' "$1" &&
+    exiftool -q -q -overwrite_original -DateTimeOriginal='2024:05:01 10:00:00' "$1"
+}
+# The card behind d: holds $card_files (and its label) and nothing else.
+start_in_folder() {
+  rm -rf "${card:?}"/*
+  local name
+  for name in "${card_files[@]}"; do
+    mkdir -p "$card/$(dirname "$name")"
+    printf 'content of %s\n' "${name##*/}" >"$card/$name"
+  done
+  start_program
+}
+end_journey() { stop_program; }
+save_picture() {  # save_picture TITLE NAME
+  local id
+  id=$(window "$1") && picture "$id" "$2-$dpi"
+}
+run_list2() {  # run_list2 BASE
+  click 96 132
+  send_text "$1"
+  click 96 304
+  local question
+  question=$(window 変換開始確認) || { check "$at: $journey_name: the question opens" open "not open"; return 1; }
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+  window 変換終了 >/dev/null || { check "$at: $journey_name: the run ends" ended "no end message"; return 1; }
   key Return
-  box_shows "$journey Alt+Down, Down, Down, Enter" '*.JPG' "p.JPG / q.JPG"
-  check "$journey Alt+Down, Down, Down, Enter: the menu bar left alone" 0 "$(shown menu)"
-  check "$journey Alt+Down, Down, Down, Enter: the focus to the base name" Text2 "$(shown focus)"
-  pattern_field
-  key Down
-  box_shows "$journey then Down over the closed box" '*.JPEG' ""
-  check "$journey then Down over the closed box: its row" 3 "$(shown "Combo1 row")"
-  # Escape closes the open list and puts back the row it was on.
-  pattern_field
-  key alt+Down
-  key Up
-  key Up
-  key Escape
-  box_shows "$journey Alt+Down, Up, Up, Escape" '*.JPEG' ""
-  check "$journey Alt+Down, Up, Up, Escape: its row" 3 "$(shown "Combo1 row")"
-  key Up
-  box_shows "$journey then Up over the closed box" '*.JPG' "p.JPG / q.JPG"
-  stop_program
-
-  # Typed text lists nothing; the arrow keys over the closed box step
-  # through every pattern and back.
-  if [[ $journey == 96: ]]; then
-    make_folder "${jpegs[@]}" && start_program
-    pattern_field
-    key End shift+Home
-    xdotool type --delay 30 '*.JPG'
-    wait_shown Combo1 '*.JPG'
-    check "typed into the pattern box: the box shows the text" '*.JPG' "$(shown Combo1)"
-    check "typed into the pattern box: nothing listed anew" "a.TXT / b.TXT" "$(shown List1)"
-    stop_program
-    make_folder "${jpegs[@]}" && start_program
-    for i in $(seq 15); do
-      pattern_field
-      key Down
-      wait_shown Combo1 "${patterns[i]}"
-      texts+=("$(shown Combo1)")
-    done
-    check "Down over the closed box steps through every pattern" "${patterns[*]:1}" "${texts[*]}"
-    for i in $(seq 13); do
-      pattern_field
-      key Up
-    done
-    box_shows "Up over the closed box steps back" '*.JPG' "p.JPG / q.JPG"
-    stop_program
-  fi
-
-  # The drive list moved to the card in the second drive, by clicks and by
-  # keys: its entry named by its label, its root in the folder list, its
-  # files listed.
-  make_folder "${jpegs[@]}" && start_program
-  drive_box
-  open_row Drive1 1
-  wait_shown Drive1 "d: [KRONACARD]"
-  check "$journey the drive list moved to the card by clicks" "d: [KRONACARD]" "$(shown Drive1)"
-  check "$journey the card's root row carries its name" "D:" "$(shown Dir1)"
-  check "$journey the card's files listed" "CARD1.TXT" "$(shown List1)"
-  picture "$main" "main-card-$dpi"
-  stop_program
-  make_folder "${jpegs[@]}" && start_program
-  drive_box
-  key Escape
-  key Up
-  wait_shown Drive1 "d: [KRONACARD]"
-  check "$journey the drive list moved to the card by keys" "d: [KRONACARD]" "$(shown Drive1)"
-  key alt+Down
-  key Down
-  key Return
-  wait_shown Drive1 "z:"
-  check "$journey and back to z: by Alt+Down, Down, Enter" "z:" "$(shown Drive1)"
-  check "$journey z:'s root row carries its name" "Z:" "$(shown Dir1 | sed 's| / .*||')"
-  stop_program
+  see window:変換終了 gone
 }
 
 # The quick manual shows every line of its hints, above the warning, in
