@@ -44,9 +44,11 @@
 # with $card_files: a loop-mounted ext4 image labelled KRONACARD under
 # /mnt on Linux, a folder behind d: labelled KRONACARD under Wine. The
 # runner sets $card_entry (the drive list's entry for it), $card_root (the
-# folder list's top row on it), $start_drive, $card_initial (the letter
-# that begins its entry) and $back_key (the key in the open drive list
-# from the card back to the start drive).
+# folder list's top row on it), $start_drive and $start_root (the drive
+# the program starts on, and its top row), $card_initial (the letter that
+# begins the card's entry), $back_key (the arrow key from the card to the
+# start drive, the two being neighbours in the drive list) and
+# $to_card_key (the other arrow key).
 
 card_files=(DCIM/IMG_0001.JPG DCIM/IMG_0002.JPG DCIM/IMG_0003.JPG cover.JPG)
 jpegs=(a.TXT b.TXT p1.JPG p2.JPG p3.JPG s.WAV)
@@ -124,7 +126,7 @@ journey_table() {
   see Combo1 '*.JPG'
   see List1 'a.TXT | b.TXT'
 
-  journey "the drive list: to the card by clicks, back by Alt+Down and Enter, again by typing"
+  journey "the drive list: to the card by clicks, back by Alt+Down and Enter, by the arrows, by typing"
   needs card
   folder a.TXT
   act Combo1 click
@@ -148,6 +150,14 @@ journey_table() {
   keys alt+Down $back_key Return
   see Drive1 "$start_drive"
   see Drive1.open closed
+  see Dir1.top "$start_root"
+  act Drive1 arrow
+  see Drive1.open open
+  keys Escape
+  keys $to_card_key
+  see Drive1 "$card_entry"
+  keys $back_key
+  see Drive1 "$start_drive"
   act Drive1 arrow
   see Drive1.open open
   keys Escape

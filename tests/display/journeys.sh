@@ -244,7 +244,7 @@ frame_lines() {
 }
 
 # The drive list's other entry is / (the start), before the card.
-start_drive=/ back_key=Up
+start_drive=/ start_root=/ back_key=Up to_card_key=Down
 make_card || echo "skip: the journeys on the card"
 for scale in $scales; do
   at=$scale

@@ -102,7 +102,8 @@ window_checks() {
 # ---- the journeys table (journey_table.sh) under Wine -------------------
 
 me=windows
-card_entry="d: [KRONACARD]" card_root=D: start_drive=z: card_initial=d back_key=Down
+card_entry="d: [KRONACARD]" card_root=D: start_drive=z: start_root=Z: card_initial=d back_key=Down
+to_card_key=Up
 
 # The place of a control of the layout at 96 DPI (the layout's twips / 15):
 # its left, top, width and height.
