@@ -234,7 +234,8 @@ TEST_F(PhotoTipTest, StandsBesideEitherListLevelWithTheRowInAnEvenFrame) {
     for (auto* label : tip_window()->findChildren<QLabel*>())
         if (label != picture) caption = label;
     ASSERT_TRUE(caption);
-    EXPECT_EQ(caption->text(), QStringLiteral("480 × 640"));
+    // The whole name first, then the size (the photo has no date).
+    EXPECT_EQ(caption->text(), QStringLiteral("A.JPG\n480 × 640"));
     EXPECT_TRUE(caption->isVisible());
     EXPECT_EQ(caption->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_EQ(picture->alignment(), Qt::AlignCenter);
