@@ -329,14 +329,14 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
     ASSERT_TRUE(pump_until([&] { return shows(L"a.JPG"); }));
     // Level with the row, outside the main window on the list's side (the
     // left), as wide as the picture or its caption and as high as the
-    // picture with its caption.
+    // picture with its caption's two lines (the name, then the size).
     RECT tip{}, frame{}, row{};
     GetWindowRect(tip_, &tip);
     GetWindowRect(main_, &frame);
     SendMessageW(list_, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
     MapWindowPoints(list_, HWND_DESKTOP, reinterpret_cast<POINT*>(&row), 2);
     EXPECT_EQ(tip.top, row.top);
-    EXPECT_EQ(tip.bottom - tip.top, 32 + 18 + 8);
+    EXPECT_EQ(tip.bottom - tip.top, 32 + 2 * 18 + 8);
     EXPECT_GE(tip.right - tip.left, 64 + 8);
     if (frame.left - (tip.right - tip.left) - 4 >= 0)
         EXPECT_EQ(tip.right, frame.left - 4);
@@ -367,7 +367,7 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
     ASSERT_TRUE(pump_until([&] { return shows(L"b.JPG"); }));
     RECT turned{};
     GetWindowRect(tip_, &turned);
-    EXPECT_EQ(turned.bottom - turned.top, 64 + 18 + 8);
+    EXPECT_EQ(turned.bottom - turned.top, 64 + 2 * 18 + 8);
     // A press, the wheel, or the focus gone: the tip goes.
     for (const UINT gone : {WM_LBUTTONDOWN, WM_MOUSEWHEEL, WM_RBUTTONDOWN, WM_KILLFOCUS}) {
         rest_on(1);
