@@ -183,21 +183,71 @@ int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePa
     return 0;
 }
 
-int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
-    set_aside_.clear();
-    if (other_folder_) return kErrorPathNotFound;
+int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                                const std::vector<std::size_t>& /*shots*/) {
+    if (options_.expected)
+        for (const auto& [from, to] : plan)
+            if (!options_.expected->count(from.native()))
+                if (const auto file = listed_file_of(folder_.native() + from.native()))
+                    found_.emplace(from.native(), *file);
+    return prepare(plan);
+}
+
+int Win32FolderRenamer::check_file(const NativePath& from,
+                                   std::optional<Win32ListedFile>& file) const {
     const std::wstring old_path = folder_.native() + from.native();
     // Only a file is renamed, and only the one listed under that name.
-    const auto file = listed_file_of(old_path);
+    file = listed_file_of(old_path);
     if (!file) {
         const DWORD attributes = GetFileAttributesW(old_path.c_str());
         return attributes == INVALID_FILE_ATTRIBUTES ? error_number_from_win32(GetLastError())
                                                      : kErrorFileNotFound;
     }
     if (options_.expected) {
-        const auto it = options_.expected->find(from.native());
-        if (it == options_.expected->end() || !(it->second == *file)) return kErrorFileNotFound;
+        auto it = options_.expected->find(from.native());
+        if (it == options_.expected->end()) {
+            it = found_.find(from.native());
+            if (it == found_.end()) return kErrorFileNotFound;
+        }
+        if (!(it->second == *file)) return kErrorFileNotFound;
     }
+    return 0;
+}
+
+int Win32FolderRenamer::rename_shot(const std::vector<std::pair<NativePath, NativePath>>& shot) {
+    set_aside_.clear();
+    if (other_folder_) return kErrorPathNotFound;
+    for (const auto& [from, to] : shot) {
+        std::optional<Win32ListedFile> file;
+        if (const int error = check_file(from, file)) return error;
+        if (from.native() != to.native() && !is_case_change(from, to) &&
+            GetFileAttributesW((folder_.native() + to.native()).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return kErrorFileExists;
+    }
+    for (std::size_t i = 0; i < shot.size(); ++i) {
+        if (const int error = rename(shot[i].first, shot[i].second)) {
+            // The shot's files moved so far go back to the names they had.
+            while (i-- > 0) {
+                const auto& [from, to] = shot[i];
+                if (from.native() == to.native()) continue;
+                if (MoveFileExW((folder_.native() + to.native()).c_str(),
+                                (folder_.native() + from.native()).c_str(), 0)) {
+                    if (options_.renamed) options_.renamed->erase(to.native());
+                    if (!renamed_.empty() && renamed_.back() == to) renamed_.pop_back();
+                }
+            }
+            return error;
+        }
+    }
+    return 0;
+}
+
+int Win32FolderRenamer::rename(const NativePath& from, const NativePath& to) {
+    set_aside_.clear();
+    if (other_folder_) return kErrorPathNotFound;
+    const std::wstring old_path = folder_.native() + from.native();
+    std::optional<Win32ListedFile> file;
+    if (const int error = check_file(from, file)) return error;
     if (from.native() == to.native()) return 0;
     int error = 0;
     if (is_case_change(from, to)) error = change_case(from, to);

@@ -73,7 +73,14 @@ class Win32FolderRenamer final : public FolderRenamer {
     Win32FolderRenamer(NativePath folder_path, NativePath case_journal_folder,
                        Win32RenameOptions options = {});
     int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) override;
+    // Each planned file that was not listed (a photo's companion) is
+    // renamed only while it is the file found here.
+    int prepare(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                const std::vector<std::size_t>& shots) override;
     int rename(const NativePath& from, const NativePath& to) override;
+    // Every file of the shot checked and every new name found free before
+    // the first moves; a failure part way moves the files moved back.
+    int rename_shot(const std::vector<std::pair<NativePath, NativePath>>& shot) override;
     // Flushes the folder's volume, then drops the run's record.
     void make_durable() override;
     NativePath set_aside() const override { return set_aside_; }
@@ -103,6 +110,10 @@ class Win32FolderRenamer final : public FolderRenamer {
     // A file the record names is left under its temporary name.
     bool record_needed_ = false;
     std::vector<NativePath> renamed_;
+    // The planned files that were not listed, as found when planned.
+    Win32ListedFiles found_;
+    // Whether `from` may be renamed: 0, or the run-time error number.
+    int check_file(const NativePath& from, std::optional<Win32ListedFile>& file) const;
 };
 
 }  // namespace kronabel

@@ -736,6 +736,39 @@ TEST(Win32Run, AWholeRunThroughTheWindowModel) {
     EXPECT_EQ(dir.read("写真03.JPG"), "c.jpg");
 }
 
+// 関連ファイルも同じ名前にする: each photo's RAW file and sidecars take its new
+// name with it, 元に戻す brings them back, and a companion whose new name
+// is taken stops the run before its photo moves.
+TEST(Win32Run, AShotsFilesKeepOneNumber) {
+    Folder dir;
+    for (const auto* n : {"a.jpg", "a.CR2", "a.jpg.xmp", "b.jpg", "b.XMP", "x02.XMP"})
+        dir.write(n, n);
+    FakeDialogs dialogs;
+    Win32FileSystem files;
+    Win32Drives drives({{dir.path().root_path(), ""}}, dir.path());
+    StandardErrorTexts errors;
+    FakePump pump;
+    FakeWindows windows;
+    FakeHelp help;
+    FakeScreen screen;
+    MainWindow model(Platform{dialogs, files, drives, errors, pump, windows, help, screen});
+    model.maindisp_Load();
+    model.user_clicks(ControlId::kanren);
+    model.user_chooses_pattern(2);  // *.JPG
+    model.user_clicks(ControlId::Command2);
+    model.user_edits_text(ControlId::Text2, "x");
+    model.user_clicks(ControlId::Command4);
+    // b.XMP's new name x02.XMP is taken: a's shot is renamed, b's is not.
+    EXPECT_EQ(dialogs.shown.back().text, "既に同じ名前のファイルが存在します。");
+    EXPECT_EQ(dir.names(),
+              (Names{"b.XMP", "b.jpg", "x01.CR2", "x01.JPG", "x01.JPG.xmp", "x02.XMP"}));
+    EXPECT_EQ(dir.read("x01.CR2"), "a.CR2");
+    EXPECT_EQ(dir.read("x01.JPG.xmp"), "a.jpg.xmp");
+    model.user_clicks(ControlId::modosu);
+    EXPECT_EQ(dir.names(), (Names{"a.CR2", "a.jpg", "a.jpg.xmp", "b.XMP", "b.jpg", "x02.XMP"}));
+    EXPECT_EQ(dir.read("a.CR2"), "a.CR2");
+}
+
 // A JPEG whose EXIF block gives DateTimeOriginal, its fraction and offset,
 // as a camera writes them (little-endian), under a Japanese name.
 std::string exif_jpeg(const std::string& taken, const std::string& fraction,
