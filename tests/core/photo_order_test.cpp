@@ -240,6 +240,42 @@ TEST_F(PhotoOrderMenu, TurningItOnOrOffReordersList1AndKeepsTheChosenNames) {
     EXPECT_EQ(list(ControlId::List2), (Names{"A_2.JPG"}));
 }
 
+// 関連ファイルも同じ名前にする: the plan holds each photo, then its
+// companions; a shot whose companion fails puts its photo back, and the
+// details list the companions under their photo.
+TEST_F(PhotoOrderMenu, CompanionsArePlannedRenamedAndShownWithTheirPhoto) {
+    fs.add("/home/user", {"A_1.CR2", "A_1.JPG.xmp", "B_1.XMP"});
+    model.user_clicks(ControlId::kanren);
+    model.user_chooses_item(ControlId::List1, 0);  // A_1.JPG
+    model.user_chooses_item(ControlId::List1, 1);  // B_1.JPG
+    model.set_text(ControlId::Text2, "p");
+    fs.fail_at[5] = 58;  // B_1.XMP's rename
+    model.user_clicks(ControlId::Command4);
+    ASSERT_TRUE(dialogs.shown.front().details);
+    const RunDetails& details = *dialogs.shown.front().details;
+    Names rows;
+    for (std::size_t k = 0; k < details.size(); ++k) rows.push_back(details.row_text(k));
+    EXPECT_EQ(rows,
+              (Names{"A_1.JPG → p01.JPG", "　　A_1.CR2 → p01.CR2", "　　A_1.JPG.xmp → p01.JPG.xmp",
+                     "B_1.JPG → p02.JPG", "　　B_1.XMP → p02.XMP"}));
+    EXPECT_EQ(fs.log.front(),
+              "plan A_1.JPG>p01.JPG A_1.CR2>p01.CR2 A_1.JPG.xmp>p01.JPG.xmp B_1.JPG>p02.JPG "
+              "B_1.XMP>p02.XMP");
+    EXPECT_EQ(dialogs.shown.back().text, "error 58");
+    // B_1.JPG went back when its companion could not follow.
+    EXPECT_EQ(fs.renames,
+              (std::vector<std::pair<std::string, std::string>>{{"A_1.JPG", "p01.JPG"},
+                                                                {"A_1.CR2", "p01.CR2"},
+                                                                {"A_1.JPG.xmp", "p01.JPG.xmp"},
+                                                                {"B_1.JPG", "p02.JPG"},
+                                                                {"p02.JPG", "B_1.JPG"}}));
+    // 元に戻す puts back the whole first shot.
+    fs.renames.clear();
+    model.user_clicks(ControlId::modosu);
+    EXPECT_EQ(fs.names("/home/user"), (Names{"A_1.CR2", "A_1.JPG", "A_1.JPG.xmp", "A_2.JPG",
+                                             "B_1.JPG", "B_1.XMP", "B_2.JPG", "notes.JPG"}));
+}
+
 // The settings' check marks: 撮影日時順に並べる and 関連ファイルも同じ名前にする.
 constexpr ControlId kSettingsMarks[] = {ControlId::satsuei_jun, ControlId::kanren};
 

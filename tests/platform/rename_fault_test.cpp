@@ -591,6 +591,12 @@ TEST_P(KillDuringAShot, LeavesTheShotWholeUnderItsOldOrItsNewNames) {
             for (std::string word; std::getline(in, word, '\t');)
                 for (std::stringstream lines(word); std::getline(lines, word);) told.insert(word);
             auto found = contents_of(folder);
+            // Nothing else is told: what was put right is not the user's
+            // to look at.
+            for (const auto& name : told)
+                if (name != "unproven" && name.find('/') == std::string::npos &&
+                    !(found.count(name) && found[name].empty()))
+                    ADD_FAILURE() << "killed at " << call << " #" << when << ", told of " << name;
             std::erase_if(found,
                           [&](const auto& e) { return e.second.empty() && told.count(e.first); });
             whole_before += found == before;
