@@ -276,6 +276,23 @@ TEST_F(PhotoOrderMenu, CompanionsArePlannedRenamedAndShownWithTheirPhoto) {
                                              "B_1.JPG", "B_1.XMP", "B_2.JPG", "notes.JPG"}));
 }
 
+// The letters' run carries the companions too, from its first photo on.
+TEST_F(PhotoOrderMenu, TheLettersRunRenamesCompanionsWithTheirPhoto) {
+    fs.add("/home/user", {"A_1.CR2", "A_2.XMP"});
+    model.user_clicks(ControlId::kanren);
+    model.user_chooses_option(ControlId::Option2);
+    model.user_chooses_item(ControlId::List1, 0);  // A_1.JPG
+    model.user_chooses_item(ControlId::List1, 0);  // A_2.JPG
+    model.set_text(ControlId::Text2, "p");
+    model.user_clicks(ControlId::Command4);
+    EXPECT_EQ(dialogs.shown.back().text, "変換が終了しました。");
+    EXPECT_EQ(fs.renames,
+              (std::vector<std::pair<std::string, std::string>>{{"A_1.JPG", "paaa.JPG"},
+                                                                {"A_1.CR2", "paaa.CR2"},
+                                                                {"A_2.JPG", "paab.JPG"},
+                                                                {"A_2.XMP", "paab.XMP"}}));
+}
+
 // The settings' check marks: 撮影日時順に並べる and 関連ファイルも同じ名前にする.
 constexpr ControlId kSettingsMarks[] = {ControlId::satsuei_jun, ControlId::kanren};
 
