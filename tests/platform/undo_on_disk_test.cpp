@@ -89,26 +89,30 @@ TEST(UndoOnDisk, AShotsFilesAreRenamedWithTheirPhotoAndPutBackWithIt) {
             ASSERT_TRUE(exfat->ok());
             dir = &exfat->folder();
         }
-        const Names before{"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.JPG.xmp", "IMG_0001.XMP",
-                           "IMG_0002.JPG", "IMG_0002.THM", "IMG_0003.CR2"};
+        const Names before{"IMG_0000.JPG", "IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.JPG.xmp",
+                           "IMG_0001.XMP", "IMG_0002.JPG", "IMG_0002.THM", "IMG_0003.CR2"};
         dir->write_all(before);
         OnDisk app(dir->path());
         app.model.user_chooses_pattern(2);  // *.JPG
         app.model.user_clicks(ControlId::kanren);
-        // The second photo first.
+        // A photo of no companions first, then the third photo, then the
+        // second.
+        app.model.user_chooses_item(ControlId::List1, 0);
         app.model.user_chooses_item(ControlId::List1, 1);
         app.model.user_chooses_item(ControlId::List1, 0);
         app.model.user_edits_text(ControlId::Text2, "photo");
         app.model.user_clicks(ControlId::Command4);
         ASSERT_FALSE(app.dialogs.shown.empty());
         EXPECT_EQ(app.dialogs.shown.back().text, "変換が終了しました。");
-        EXPECT_EQ(dir->names(), (Names{"IMG_0003.CR2", "photo01.JPG", "photo01.THM", "photo02.CR2",
-                                       "photo02.JPG", "photo02.JPG.xmp", "photo02.XMP"}));
+        EXPECT_EQ(dir->names(),
+                  (Names{"IMG_0003.CR2", "photo01.JPG", "photo02.JPG", "photo02.THM", "photo03.CR2",
+                         "photo03.JPG", "photo03.JPG.xmp", "photo03.XMP"}));
         for (const auto& [now, was] : std::vector<std::pair<std::string, std::string>>{
-                 {"photo01.THM", "IMG_0002.THM"},
-                 {"photo02.CR2", "IMG_0001.CR2"},
-                 {"photo02.JPG.xmp", "IMG_0001.JPG.xmp"},
-                 {"photo02.XMP", "IMG_0001.XMP"}})
+                 {"photo01.JPG", "IMG_0000.JPG"},
+                 {"photo02.THM", "IMG_0002.THM"},
+                 {"photo03.CR2", "IMG_0001.CR2"},
+                 {"photo03.JPG.xmp", "IMG_0001.JPG.xmp"},
+                 {"photo03.XMP", "IMG_0001.XMP"}})
             EXPECT_EQ(dir->read(now), "content of " + was);
         app.model.user_clicks(ControlId::modosu);
         EXPECT_EQ(dir->names(), before);
