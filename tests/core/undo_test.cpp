@@ -31,7 +31,11 @@ TEST_F(UndoTest, PutsACompletedRunBackAndListsTheFolderAgain) {
     EXPECT_TRUE(undo_enabled());
     dialogs.shown.clear();
     fs.renames.clear();
+    // Each file put back is shown, and the window's events let run, after it.
+    Names progress;
+    pump.on_run = [&](int) { progress.push_back(s().Text1.text); };
     model.user_clicks(ControlId::modosu);
+    EXPECT_EQ(progress, (Names{"c.txt ←　n03.TXT", "b.txt ←　n02.TXT", "a.txt ←　n01.TXT"}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], (Message{"変換を元に戻しますか ?", "Kronabel", Buttons::YesNo,
                                          Icon::Question, Answer::No}));
