@@ -19,8 +19,9 @@
 // caption's colour) against the same text drawn here in the layout's face
 // at the window's DPI, once bold and once regular.
 //   layout_probe.exe underscore
-// tells whether the underscore of List1's first name shows on the screen:
-// the pixels of its row under the "_" of the name, in the list's face.
+// tells whether the underscore of List1's first name shows on the screen,
+// and the letters before it: the pixels of its row under the "_" of the
+// name and under the letters, in the list's face.
 #include <windows.h>
 
 #include <algorithm>
@@ -386,22 +387,34 @@ int print_underscore(HWND main) {
     const int height = static_cast<int>(ask(list, LB_GETITEMHEIGHT));
     POINT origin{0, 0};
     ClientToScreen(list, &origin);
-    const RECT under{origin.x + 2 + before.cx + 1, origin.y, origin.x + 2 + through.cx - 1,
-                     origin.y + height};
-    const Pixels shown = screen_pixels(under);
-    int inked = 0;
-    for (int x = 0; x < shown.width; ++x) {
-        bool dark = false;
-        for (int y = 0; y < shown.height; ++y) dark = dark || distance(shown.at(x, y), 0) < 384;
-        inked += dark;
-    }
+    // The columns of the screen from `left` to `right` (in the row, from
+    // the text's start) with a pixel of the text's colour.
+    const auto inked_columns = [&](int left, int right) {
+        const Pixels shown = screen_pixels(
+            RECT{origin.x + 2 + left, origin.y, origin.x + 2 + right, origin.y + height});
+        int inked = 0;
+        for (int x = 0; x < shown.width; ++x) {
+            bool dark = false;
+            for (int y = 0; y < shown.height; ++y) dark = dark || distance(shown.at(x, y), 0) < 384;
+            inked += dark;
+        }
+        return inked;
+    };
+    const int width = static_cast<int>(through.cx - before.cx) - 2;
+    const int under =
+        inked_columns(static_cast<int>(before.cx) + 1, static_cast<int>(through.cx) - 1);
+    const bool shown = 2 * under > width;
     std::printf(
         "underscore: %s (%d of %d columns; row %d px, font %ld px, its ink %ld px below the "
         "baseline, the font's descent %ld px)\n",
-        2 * inked > shown.width ? "shown" : "not shown", inked, shown.width, height,
-        metrics.tmHeight, static_cast<long>(glyph.gmBlackBoxY) - glyph.gmptGlyphOrigin.y,
-        metrics.tmDescent);
-    return 2 * inked > shown.width ? 0 : 1;
+        shown ? "shown" : "not shown", under, width, height, metrics.tmHeight,
+        static_cast<long>(glyph.gmBlackBoxY) - glyph.gmptGlyphOrigin.y, metrics.tmDescent);
+    // The letters before it: strokes in at least a third of their columns.
+    const int letters = inked_columns(0, static_cast<int>(before.cx));
+    const bool drawn = 3 * letters >= before.cx;
+    std::printf("letters before it: %s (%d of %ld columns)\n", drawn ? "drawn" : "not drawn",
+                letters, before.cx);
+    return shown && drawn ? 0 : 1;
 }
 
 }  // namespace

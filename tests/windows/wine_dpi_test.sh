@@ -89,8 +89,9 @@ for dpi in 96 144; do
   wait_state List1 "$(printf '%s / ' "${names[@]}" | sed 's| / $||')"
   settle 1
   picture "$main" "list-$dpi"
-  check "$dpi DPI: IMG_0001.JPG shows its underscore in List1" "underscore: shown" \
-    "$(verdicts_of "underscore: shown" underscore)"
+  shown="underscore: shown letters before it: drawn"
+  check "$dpi DPI: IMG_0001.JPG shows its underscore in List1" "$shown" \
+    "$(verdicts_of "$shown" underscore)"
   cat "$work/answer"
 
   click 354 149  # "→"
