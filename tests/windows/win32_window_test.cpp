@@ -1030,6 +1030,9 @@ TEST_F(FileLists, AButtonIsDrawnInItsColourRaisedOrPressedWithItsCaptionAndFocus
     // The caption "→" in the middle, none at the sides.
     EXPECT_GT(plain.other_than(back, RECT{20, 6, 40, 24}), 0);
     EXPECT_EQ(plain.other_than(back, RECT{4, 6, 12, 24}), 0);
+    // The caption on the button's own colour: no box of the text's
+    // background behind it.
+    EXPECT_EQ(plain.other_than(RGB(255, 255, 255), RECT{6, 6, 54, 24}), 48 * 18);
     // Raised and pressed differ at the edge.
     EXPECT_NE(plain.at(1, 1), pressed.at(1, 1));
     EXPECT_NE(plain.at(0, 0), RGB(0xFF, 0, 0xFF));
