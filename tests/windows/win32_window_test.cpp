@@ -351,6 +351,8 @@ TEST_F(FileLists, ThePatternBoxChoosesByKeysAndByItsOpenList) {
     SendMessageW(at(C::Command1), BM_CLICK, 0, 0);
     pump();
     EXPECT_EQ(combo_rows(C::Combo1)[0], "*.txt");
+    EXPECT_EQ(text_of(C::Command1), model_->state().Command1.caption);
+    EXPECT_NE(text_of(C::Command1), "Command1");
     EXPECT_EQ(text_of(C::Combo1), "*.txt");
     EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
 }
@@ -1097,23 +1099,32 @@ TEST_F(FileLists, TheFileRowsAreDrawnWithTheCursorOnlyWhileTheListHasTheFocus) {
     EXPECT_EQ(other.other_than(back, RECT{0, 0, 150, 1}), 0);
     EXPECT_EQ(unfocused.other_than(back, RECT{0, 0, 150, 1}), 0);
     EXPECT_EQ(empty.other_than(back, area), 0);
-    // The name drawn 2 pixels in, in the list's font and text colour.
-    Drawn expected(150, 16);
-    HBRUSH brush = CreateSolidBrush(back);
-    FillRect(expected.dc(), &area, brush);
-    DeleteObject(brush);
-    HGDIOBJ old = SelectObject(expected.dc(),
-                               reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    SetBkMode(expected.dc(), TRANSPARENT);
-    SetTextColor(expected.dc(), GetSysColor(COLOR_WINDOWTEXT));
-    RECT text = area;
-    text.left += 2;
-    DrawTextW(expected.dc(), L"Beta.TXT", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(expected.dc(), old);
-    for (int x = 0; x < 150; ++x)
-        for (int y = 0; y < 16; ++y) {
-            ASSERT_EQ(other.at(x, y), expected.at(x, y)) << x << "," << y;
-        }
+    // The name drawn 2 pixels in, in the list's font and text colour, an
+    // ampersand as it stands.
+    const auto same = [&](const Drawn& drawn, const wchar_t* name) {
+        Drawn expected(150, 16);
+        HBRUSH brush = CreateSolidBrush(back);
+        FillRect(expected.dc(), &area, brush);
+        DeleteObject(brush);
+        HGDIOBJ old = SelectObject(expected.dc(),
+                                   reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        SetBkMode(expected.dc(), TRANSPARENT);
+        SetTextColor(expected.dc(), GetSysColor(COLOR_WINDOWTEXT));
+        RECT text = area;
+        text.left += 2;
+        DrawTextW(expected.dc(), name, -1, &text,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(expected.dc(), old);
+        for (int x = 0; x < 150; ++x)
+            for (int y = 0; y < 16; ++y)
+                if (drawn.at(x, y) != expected.at(x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(other, L"Beta.TXT"));
+    const auto row = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"a&b.TXT"));
+    Drawn ampersand(150, 16);
+    draw_item(main_, list, ODT_LISTBOX, static_cast<UINT>(row), 0, ampersand, area);
+    EXPECT_TRUE(same(ampersand, L"a&b.TXT"));
 }
 
 // The rule under the menu bar is a line of the window text's colour.
