@@ -267,7 +267,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
     question.icon = Icon::Question;
     question.details = details;
     HWND box = nullptr;
-    bool checked = false, stayed = false;
+    bool checked = false, stayed = false, default_yes = false;
     // The question's details button opens the details over the question;
     // they are read and closed; the question is still there, and Yes
     // answers it.
@@ -275,6 +275,9 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
         {[&] {
              box = shown_over(owner_);
              if (!box) return false;
+             // Yes is the default button, as in the box without details.
+             default_yes =
+                 (GetWindowLongW(GetDlgItem(box, IDYES), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
              for (HWND child : children(box))
                  if (window_text(child) == wide(text::kDetailsOpen))
                      PostMessageW(child, BM_CLICK, 0, 0);
@@ -391,6 +394,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
     EXPECT_TRUE(steps.done());
     EXPECT_TRUE(checked);
     EXPECT_TRUE(stayed);
+    EXPECT_TRUE(default_yes);
 }
 
 // The about window and the quick manual, over their owner (which takes no
