@@ -429,6 +429,19 @@ TEST_F(Modal, TheAboutAndManualWindowsAreModalAndCloseByTheirButton) {
             if (!button) return true;
             EXPECT_EQ(GetFocus(), button);
             button_place = rect_in(button, window);
+            // The credits in their own background colour; the other labels
+            // on the window's face.
+            HDC dc = GetDC(window);
+            for (HWND child : children(window)) {
+                if (class_of(child) != L"Static" || window_text(child).empty()) continue;
+                SetBkColor(dc, RGB(1, 2, 3));
+                SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(child));
+                const bool credits = window_text(child).find(wide(kMaker)) != std::wstring::npos;
+                EXPECT_EQ(GetBkColor(dc) == colour_of(kAboutCredits.back), credits)
+                    << utf8(window_text(child));
+            }
+            ReleaseDC(window, dc);
             GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)),
                        sizeof button_font, &button_font);
             // A press on an empty part centres it again; the button ends it.
