@@ -13,7 +13,9 @@
 #include <unistd.h>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include "platform/single_instance.h"
@@ -199,6 +201,7 @@ TEST_P(LockPlaces, TwoStartsNeverBothRun) {
     const auto lock_kinds = locks;
     EXPECT_EXIT(
         {
+            alarm(60);  // a start that hangs fails
             const std::string world = become_a_user_with_private_folders();
             lock_case.setup(world, hostile);
             SingleInstance first({}, lock_kinds);
@@ -232,6 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        chmod((w + "/run").c_str(), 0500);
                                    },
                                    true},
+                          LockCase{"runtime folder is a FIFO",
+                                   [](const std::string& w, const std::string&) {
+                                       rmdir((w + "/run").c_str());
+                                       mkfifo((w + "/run").c_str(), 0600);
+                                   },
+                                   false, true, "/run"},
                           LockCase{"lock path is a folder",
                                    [](const std::string& w, const std::string&) {
                                        make_dir(w + "/run/kronabel.lock", 0700);
@@ -353,8 +362,10 @@ TEST(SingleInstance, AnotherUserHoldingTheSocketNameFirstIsPassedOver) {
 }
 
 // Binds every one of the user's socket names as another user (nobody),
-// as a squatter would; the names stay held while the process lives.
-void squat_every_socket_name() {
+// as a squatter would; the names stay held while the process lives. One
+// that never answers also fills each name's queue, so that a connection
+// to it can never be made.
+void squat_every_socket_name(bool never_answers = false) {
     if (seteuid(65534) != 0) _exit(4);
     for (int n = 0; n < 16; ++n) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -364,7 +375,11 @@ void squat_every_socket_name() {
         std::memcpy(addr.sun_path + 1, name.data(), name.size());
         const auto length =
             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0)
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 ||
+            listen(fd, never_answers ? 0 : 4) != 0)
+            _exit(4);
+        if (never_answers && connect(socket(AF_UNIX, SOCK_STREAM, 0),
+                                     reinterpret_cast<sockaddr*>(&addr), length) != 0)
             _exit(4);
     }
     if (seteuid(0) != 0) _exit(4);
@@ -471,18 +486,20 @@ INSTANTIATE_TEST_SUITE_P(Machines, FixedLockPlaces, ::testing::ValuesIn(kFixedPl
                              return name;
                          });
 
-// With every socket name taken and no fixed place that can hold a lock,
-// the start refuses rather than trust its environment's places alone.
+// With every socket name taken (by a squatter that never answers) and no
+// fixed place that can hold a lock, the start neither waits for an answer
+// nor trusts its environment's places alone: it refuses.
 TEST(SingleInstance, NoSocketAndNoFixedPlaceIsUnguarded) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
     EXPECT_EXIT(
         {
+            alarm(60);  // a start that hangs fails
             if (!enter_private_namespaces()) _exit(3);
             give_private_folders();
             make_dir("/run/user/elsewhere", 0700);
             if (symlink("/run/user/elsewhere", home_cache().c_str()) != 0) _exit(5);
-            squat_every_socket_name();
+            squat_every_socket_name(true);
             SingleInstance first;
             _exit(!first.another_is_running() && first.unguarded() ? 0 : 1);
         },
@@ -512,6 +529,78 @@ TEST(SingleInstance, AnEnvironmentNamingTheFixedPlacesDoesNotLockAgainstItself) 
                           second.another_is_running()
                       ? 0
                       : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The open descriptors of this process.
+int open_descriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// A program the running instance starts (a viewer of the manual) holds
+// none of its locks: once the instance ends, the next start runs.
+TEST(SingleInstance, AProgramItStartsHoldsNoLock) {
+    if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
+    EXPECT_EXIT(
+        {
+            become_a_user_with_private_folders();
+            pid_t helper = -1;
+            {
+                SingleInstance first;
+                if (first.another_is_running()) _exit(1);
+                // The pipe ends at the program's start, once the copies
+                // of the descriptors a fork made are gone.
+                int started[2];
+                if (pipe2(started, O_CLOEXEC) != 0) _exit(2);
+                helper = fork();
+                if (helper == 0) {
+                    execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+                    _exit(127);
+                }
+                close(started[1]);
+                char c;
+                if (read(started[0], &c, 1) != 0) _exit(2);
+                close(started[0]);
+            }
+            const bool refused = SingleInstance().another_is_running();
+            kill(helper, SIGKILL);
+            waitpid(helper, nullptr, 0);
+            _exit(refused ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Starts that run and starts that are refused leave no descriptor open
+// once they end, and close none that is not theirs.
+TEST(SingleInstance, LeavesNoDescriptorAndClosesNoneOfAnother) {
+    if (!private_namespaces_available()) GTEST_SKIP() << "no mount and network namespaces";
+    EXPECT_EXIT(
+        {
+            const std::string world = become_a_user_with_private_folders();
+            const int before = open_descriptors();
+            {
+                SingleInstance first;
+                SingleInstance second;  // refused at the socket
+                if (first.another_is_running() || !second.another_is_running()) _exit(1);
+            }
+            {
+                // A second start whose own runtime and cache folders are
+                // free, refused only at the temporary folder's lock.
+                SingleInstance first({}, SingleInstance::Locks::FilesOnly);
+                give_private_folders(world + "/other");
+                setenv("TMPDIR", (world + "/tmp").c_str(), 1);
+                std::optional<SingleInstance> second;
+                second.emplace(std::string{}, SingleInstance::Locks::FilesOnly);
+                if (!second->another_is_running()) _exit(2);
+                const int mine = ::open("/dev/null", O_RDONLY);
+                second.reset();
+                if (fcntl(mine, F_GETFD) < 0) _exit(3);
+                close(mine);
+            }
+            _exit(open_descriptors() == before ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
 }
