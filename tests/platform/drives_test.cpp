@@ -30,17 +30,24 @@ constexpr const char* kMountinfo =
     "29 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
     "30 22 0:40 / /mnt/share rw - nfs4 server:/share rw\n"
     "31 22 0:41 / /tmp rw - tmpfs tmpfs rw\n"
-    "32 22 0:42 / /mnt rw - ext4 /dev/sdc1 rw\n";
+    "32 22 0:42 / /mnt rw - ext4 /dev/sdc1 rw\n"
+    "33 22 8:33 / /media/user/1234-5678 rw - exfat /dev/sdd1 rw\n"
+    "34 22 0:43 / /media/user/ram rw - tmpfs tmpfs rw\n"
+    "35 22 0:44 / /media/user/broken rw shared:3 no separator\n";
 
 TEST(Drives, OffersTheVolumesAUserWouldPick) {
     const auto mounts = parse_mountinfo(kMountinfo);
-    ASSERT_EQ(mounts.size(), 11u);
+    // A line without its separator is passed over.
+    ASSERT_EQ(mounts.size(), 13u);
     EXPECT_EQ(mounts[5].point, "/media/user/SD CARD");
+    EXPECT_EQ(mounts[12].type, "tmpfs");
+    // A card named by its serial keeps its digits as they are.
     EXPECT_EQ(roots(offered_drives(mounts, "/home/user/photos")),
-              (Roots{"/", "/home", "/media/user/SD CARD", "/mnt/share"}));
+              (Roots{"/", "/home", "/media/user/1234-5678", "/media/user/SD CARD", "/mnt/share"}));
     // The drive that holds the start folder is always offered.
     EXPECT_EQ(roots(offered_drives(mounts, "/tmp/work")),
-              (Roots{"/", "/home", "/media/user/SD CARD", "/mnt/share", "/tmp"}));
+              (Roots{"/", "/home", "/media/user/1234-5678", "/media/user/SD CARD", "/mnt/share",
+                     "/tmp"}));
 }
 
 // A volume's label: udev's link where one names the device (with the
@@ -66,7 +73,14 @@ TEST(Drives, AVolumeIsNamedByItsLabel) {
                               .c_str()),
               0);
     EXPECT_EQ(volume_label(image, links), "KRONACARD");
+    // Read from the image itself, which is left closed after.
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto open_before = descriptors();
     EXPECT_EQ(volume_label(image, dir / "no-such-folder"), "KRONACARD");
+    EXPECT_EQ(descriptors(), open_before);
 }
 
 TEST(Drives, EachDriveKeepsItsOwnCurrentFolder) {
