@@ -66,6 +66,11 @@ std::set<std::string> entries_of(const std::string& folder) {
     return out;
 }
 
+long open_descriptors() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
+
 class DetailsOnVolume : public ::testing::TestWithParam<VolumeCase> {};
 
 TEST_P(DetailsOnVolume, MarksStopWhereTheRunStops) {
@@ -84,8 +89,10 @@ TEST_P(DetailsOnVolume, MarksStopWhereTheRunStops) {
 
     PosixFileSystem fs;
     const auto before = entries_of(dir);
+    const auto open_before = open_descriptors();
     const FolderFacts facts = fs.folder_facts(dir);
-    EXPECT_EQ(entries_of(dir), before);  // nothing written
+    EXPECT_EQ(entries_of(dir), before);          // nothing written
+    EXPECT_EQ(open_descriptors(), open_before);  // nothing left open on the card
     std::set<std::string> seen;
     for (const auto& e : facts.entries) seen.insert(e.name.native() + (e.folder ? "/" : ""));
     EXPECT_EQ(seen, before);
@@ -97,6 +104,7 @@ TEST_P(DetailsOnVolume, MarksStopWhereTheRunStops) {
     for (const auto& [names, any_case] :
          {std::pair<std::vector<const char*>, bool>{{"a", "1"}, GetParam().any_case},
           {{"z", "2"}, GetParam().any_case},
+          {{"3", "A"}, GetParam().any_case},
           {{"1", "2.3"}, false},
           {{"a1", "A1", "b1", "B1", "c1", "C1", "d1", "D1", "e1", "E1", "f1", "F1", "g1", "G1",
             "h1", "H1", "i1", "I1", "1"},
@@ -163,14 +171,29 @@ TEST(DetailsOnVolume, AReadOnlyVolumeStopsAtTheFirstName) {
     EXPECT_NE(fs.open_for_renaming(dir + "/")->rename("a.JPG", "n1.JPG"), 0);
 }
 
-// A folder the user may not change, where permissions count.
+// A folder the user may not change, where permissions count: run as the
+// folder's owner (nobody, when the tests run as root, whom they stop).
 TEST(DetailsOnVolume, AFolderWithoutWritePermissionIsUnwritable) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    TempFolder dir;
-    dir.write("a.JPG", "a");
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(PosixFileSystem().folder_facts(dir.path()).writable);
+    TempFolder base;
+    std::filesystem::permissions(base.path(), std::filesystem::perms(0755));
+    for (const auto& [mode, writable] : {std::pair{0700, true},  // the user's own
+                                         {0500, false},          // no write
+                                         {0300, true},           // no read: names are given
+                                         {0600, false}}) {       // no search
+        const std::string dir = base / std::to_string(mode);
+        std::filesystem::create_directory(dir);
+        std::ofstream(dir + "/a.JPG") << "a";
+        EXPECT_EXIT(
+            {
+                if (geteuid() == 0 && (chown(dir.c_str(), 65534, 65534) != 0 ||
+                                       setgid(65534) != 0 || setuid(65534) != 0))
+                    _exit(3);
+                chmod(dir.c_str(), static_cast<mode_t>(mode));
+                _exit(PosixFileSystem().folder_facts(dir).writable == writable ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << std::oct << mode;
+    }
 }
 
 }  // namespace
