@@ -49,8 +49,10 @@ TEST(FileList, KeepsNamesThatAreNotUtf8AsTheirBytes) {
 
 TEST(FileList, UnlistableFolderIsEmpty) {
     TempFolder dir;
-    EXPECT_TRUE(listed(dir / "gone", "*.TXT").empty());
-    EXPECT_TRUE(listed(dir / "x.txt", "*.TXT").empty());
+    dir.write("x.txt", "");
+    mkfifo((dir / "fifo").c_str(), 0600);  // never waited on
+    for (const char* name : {"gone", "x.txt", "fifo"})
+        EXPECT_TRUE(listed(dir / name, "*.TXT").empty()) << name;
 }
 
 TEST(FileList, ListsAFolderOf100000Files) {
