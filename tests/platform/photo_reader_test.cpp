@@ -153,7 +153,17 @@ struct BlockCase {
     bool readable;
     int orientation;
     std::string taken;
+    std::string sub_seconds = {};
 };
+
+// A block with an orientation of 6 whose header has the magic number
+// `magic` (little-endian).
+std::vector<std::uint8_t> with_magic(std::uint16_t magic) {
+    auto b = tiff_block(true, {1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0});
+    b[2] = static_cast<std::uint8_t>(magic);
+    b[3] = static_cast<std::uint8_t>(magic >> 8);
+    return b;
+}
 
 const BlockCase kBlocks[] = {
     {"little-endian orientation",
@@ -204,6 +214,27 @@ const BlockCase kBlocks[] = {
      true, 1, ""},
     {"nothing read past a directory's entries",
      tiff_block(true, {0, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0}), true, 1, ""},
+    {"a directory whose next offset is a byte short",
+     tiff_block(true, {1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0}), true, 1, ""},
+    {"Olympus RAW", with_magic(0x4F52), true, 6, ""},
+    {"older Olympus RAW", with_magic(0x5352), true, 6, ""},
+    {"Panasonic RAW", with_magic(0x0055), true, 6, ""},
+    // A fraction of three digits and its NUL fill the entry's own four bytes.
+    {"fraction of a second inside its entry",
+     tiff_block(true, {1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0,
+                       1, 0, 0x91, 0x92, 2, 0, 4, 0, 0, 0, '1', '2', '3', 0, 0, 0, 0, 0}),
+     true, 1, "", "123"},
+    {"an empty JPEG segment before the EXIF block",
+     [] {
+         const auto tiff =
+             tiff_block(true, {1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0});
+         std::vector<std::uint8_t> j = {0xFF, 0xD8, 0xFF, 0xE0, 0, 2, 0xFF, 0xE1, 0,
+                                        static_cast<std::uint8_t>(tiff.size() + 8),
+                                        'E', 'x', 'i', 'f', 0, 0};
+         j.insert(j.end(), tiff.begin(), tiff.end());
+         return j;
+     }(),
+     true, 3, ""},
     {"JPEG fill bytes before the EXIF block",
      [] {
          const auto tiff =
@@ -233,6 +264,7 @@ TEST(OwnExifReader, ReadsHandMadeBlocksWithinTheirBounds) {
         if (!fields) continue;
         EXPECT_EQ(fields->orientation, c.orientation);
         EXPECT_EQ(fields->taken, c.taken);
+        EXPECT_EQ(fields->sub_seconds, c.sub_seconds);
     }
 }
 
