@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "platform/single_instance.h"
 #include "support/temp_folder.h"
@@ -595,10 +596,14 @@ TEST(SingleInstance, LeavesNoDescriptorAndClosesNoneOfAnother) {
                 std::optional<SingleInstance> second;
                 second.emplace(std::string{}, SingleInstance::Locks::FilesOnly);
                 if (!second->another_is_running()) _exit(2);
-                const int mine = ::open("/dev/null", O_RDONLY);
+                // Descriptors of this process's own, in the numbers the
+                // refused start let go.
+                std::vector<int> mine;
+                for (int i = 0; i < 8; ++i) mine.push_back(::open("/dev/null", O_RDONLY));
                 second.reset();
-                if (fcntl(mine, F_GETFD) < 0) _exit(3);
-                close(mine);
+                for (const int fd : mine)
+                    if (fcntl(fd, F_GETFD) < 0) _exit(3);
+                for (const int fd : mine) close(fd);
             }
             _exit(open_descriptors() == before ? 0 : 4);
         },
