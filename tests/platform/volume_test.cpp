@@ -227,6 +227,11 @@ TEST(FolderWithoutLinks, OpensOnlyWhereNoComponentIsALink) {
         {real + "/link/DCIM", ELOOP},  {real + "/card/last", ELOOP}, {real + "/card/file", ENOTDIR},
         {real + "/card/gone", ENOENT}, {"card/DCIM", EINVAL},        {"", EINVAL},
     };
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto open_before = descriptors();
     for (const bool by_components : {false, true}) {
         open_folders_by_components(by_components);
         for (const auto& c : cases) {
@@ -236,6 +241,8 @@ TEST(FolderWithoutLinks, OpensOnlyWhereNoComponentIsALink) {
             if (c.error == 0) {
                 ASSERT_GE(fd, 0) << std::strerror(errno);
                 EXPECT_EQ(real_path_of(fd), real + "/card/DCIM/");
+                // Held through a run: no program started meanwhile keeps it.
+                EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC);
                 ::close(fd);
             } else {
                 EXPECT_EQ(fd, -1);
@@ -244,6 +251,7 @@ TEST(FolderWithoutLinks, OpensOnlyWhereNoComponentIsALink) {
         }
     }
     open_folders_by_components(false);
+    EXPECT_EQ(descriptors(), open_before);  // nothing left open on the way
 }
 
 }  // namespace
