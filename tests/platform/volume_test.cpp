@@ -195,7 +195,8 @@ TEST_P(VolumeFacts, TellWhatTheFileSystemKeeps) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VolumeFacts,
     ::testing::Values(
-        VolumeKind{"tmpfs", Kind::Tmpfs, "fsid:", false, false, true, true},
+        // A tmpfs has a file system id only on newer kernels (6.7).
+        VolumeKind{"tmpfs", Kind::Tmpfs, "", false, false, true, true},
         VolumeKind{"ramfs", Kind::Ramfs, "", false, false, false, true},
         // fusefat shows no device: nothing names the volume.
         VolumeKind{"fat_image", Kind::Fat, "", false, false, false, false},
