@@ -160,6 +160,11 @@ std::string blkid_serial(const std::string& device) {
     return out;
 }
 
+long open_descriptors() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
+
 class VolumeFacts : public ::testing::TestWithParam<VolumeKind> {};
 
 TEST_P(VolumeFacts, TellWhatTheFileSystemKeeps) {
@@ -170,7 +175,9 @@ TEST_P(VolumeFacts, TellWhatTheFileSystemKeeps) {
     std::filesystem::create_directory(sub);
     const int fd = ::open(sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
+    const auto open_before = open_descriptors();
     const std::string name = volume_of(fd);
+    EXPECT_EQ(open_descriptors(), open_before);  // the device read is left closed
     EXPECT_EQ(name.rfind(c.named, 0), 0u) << "[" << name << "]";
     if (c.kind == Kind::Fat) {
         EXPECT_EQ(name, "");
