@@ -688,6 +688,24 @@ TEST_F(Recovery, AJournalOfAnotherUserIsNotActedOn) {
     EXPECT_EQ(folder.contents(), before);
 }
 
+// A kill in the write of a plan leaves its last record cut short, in its
+// length or in its fields: the plans before it are acted on.
+TEST_F(Recovery, AJournalCutShortInItsLastRecordIsActedOnUpToIt) {
+    for (const std::string& tail : {std::string("12"), std::string("40\0R\0", 5)}) {
+        SCOPED_TRACE(tail.size());
+        folder.write("a.txt", "photo");
+        const RunPlan plan = plan_of(dir(), {{"a.txt", "N01.TXT"}});
+        placeholder(dir() + "N01.TXT");
+        write_journal(journals.path(), plan);
+        const auto paths = RenameJournal::files_in(journals.path());
+        ASSERT_EQ(paths.size(), 1u);
+        std::ofstream(paths[0], std::ios::binary | std::ios::app) << tail;
+        recover_interrupted_renames(journals.path());
+        EXPECT_EQ(folder.contents(), (Contents{{"a.txt", "photo"}}));
+        EXPECT_EQ(files_in(journals.path()), 0u);
+    }
+}
+
 // --- The journals' folder: the state folder, never one a reboot empties.
 TEST(JournalFolder, IsTheStateFolderAndNeverATmpfs) {
     TempFolder home;
