@@ -96,6 +96,7 @@ TEST_F(MainFormTest, TypingInThePatternFieldChoosesNothing) {
     combo->setFocus();
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("*.JPG"));
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("*.JPG"));
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     widget(ControlId::Text2)->setFocus();  // the edit finishes
     EXPECT_EQ(s().ext_pattern, "*.TXT");
@@ -418,6 +419,12 @@ TEST_F(MainFormTest, FolderListOpensAFolderOnDoubleClickOrEnter) {
         expected << QString::fromStdString(part.string());
     expected << QStringLiteral("b9") << QStringLiteral("b10");
     EXPECT_EQ(lines(), expected);
+    // Each folder two blanks further in than the one it is in.
+    for (int i = 0; i < folders->count(); ++i) {
+        const QString text = folders->item(i)->text();
+        const int depth = std::min(i, folders->count() - 2);
+        EXPECT_EQ(text.size() - text.trimmed().size(), 2 * depth) << text.toStdString();
+    }
     // A single click only highlights.
     QListWidgetItem* b9 = folders->findItems(QStringLiteral("b9"), Qt::MatchEndsWith).front();
     QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
