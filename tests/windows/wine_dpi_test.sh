@@ -20,28 +20,7 @@ program=$work/kronabel
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
 chmod +x "$program"
 
-picture() {  # picture WINDOW NAME
-  [[ -n $shots ]] && mkdir -p "$shots" && import -window "$1" "$shots/$2.png"
-}
-dpi=96
-at_dpi() { echo $((($1 * dpi + 48) / 96)); }
-# Places of the inner area laid out at 96 DPI, at the DPI; the menu bar
-# stands above the inner area, 335 pixels high at 96 DPI.
-eval "shared_$(declare -f start_program)"
-start_program() {
-  shared_start_program || return 1
-  menu=$((HEIGHT - $(at_dpi 335)))
-  settle 1
-}
-stop_program() {
-  wine_session_end
-  wait "$pid" 2>/dev/null
-  pid=
-}
-click() {
-  xdotool mousemove --window "$main" "$(at_dpi "$1")" $(($(at_dpi "$2") + menu)) click 1
-  settle
-}
+source "$here/wine_window_input.sh"
 probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
 # Waits up to 30 s until the probe's state line NAME reads VALUE.
 wait_state() {
