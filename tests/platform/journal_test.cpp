@@ -787,12 +787,18 @@ TEST(CaseOnly, ThatCannotFinishEndsUnderAVisibleName) {
         " a.txt A.TXT";
     FILE* driver = popen(command.c_str(), "r");
     ASSERT_NE(driver, nullptr);
+    // The other program makes a file of its own under the old name once the
+    // file has left it (exclusively, so it never writes into a name the run
+    // holds for a moment).
     bool taken = false;
     for (int i = 0; i < 2000 && !taken; ++i) {
         for (const auto& e : fs::directory_iterator(folder.path()))
-            if (e.path().filename().string().rfind(".kronabel-", 0) == 0) {
-                folder.write("a.txt", "theirs");
-                taken = true;
+            if (!taken && e.path().filename().string().rfind(".kronabel-", 0) == 0) {
+                const int fd = open((folder / "a.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (fd >= 0) {
+                    taken = write(fd, "theirs", 6) == 6;
+                    close(fd);
+                }
             }
         if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
