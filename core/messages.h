@@ -36,6 +36,11 @@ inline constexpr const char* kDetailsUnwritableStops =
 inline constexpr const char* kDetailsFileTaken = "　（同じ名前のファイルがあります）";
 inline constexpr const char* kDetailsFolderTaken = "　（同じ名前のフォルダがあります）";
 inline constexpr const char* kDetailsRefused = "　（この名前は付けられません）";
+// On a photo's line when a file of its shot (listed under it) would stop
+// the run: the shot, and so the photo, does not move.
+inline constexpr const char* kDetailsCompanionStops =
+    "　（関連ファイルの名前が使えないため、ここで止まります）";
+inline constexpr const char* kDetailsCompanion = "　（関連ファイルの名前が使えません）";
 inline constexpr const char* kDetailsCountSuffix = " 個の名前を変えます。";
 inline constexpr const char* kDetailsNoStop = "どの名前でも止まりません。";
 inline constexpr const char* kDetailsStoppingSuffix = " 個の名前で止まります。";

@@ -25,6 +25,7 @@ constexpr MarkTexts kMarks[] = {
     {Stop::FolderTaken, text::kDetailsFolderTakenStops, text::kDetailsFolderTaken},
     {Stop::Refused, text::kDetailsRefusedStops, text::kDetailsRefused},
     {Stop::Unwritable, text::kDetailsUnwritableStops, text::kDetailsUnwritableStops},
+    {Stop::Companion, text::kDetailsCompanionStops, text::kDetailsCompanion},
 };
 
 // The bytes a name is compared by.
@@ -41,7 +42,7 @@ std::string name_bytes(const NativePath& name) {
 RunDetails::RunDetails(std::vector<DetailRow> rows) : rows_(std::move(rows)) {
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         if (rows_[k].stop == Stop::None) continue;
-        ++stopping_;
+        if (rows_[k].stop != Stop::Companion) ++stopping_;
         if (!first_stop_) first_stop_ = k;
     }
 }
@@ -141,6 +142,7 @@ RunDetails run_details(const std::vector<NativePath>& selection, const FolderFac
             rows[first].stop = Stop::Unwritable;
             stops = true;
         }
+        if (stops && rows[first].stop == Stop::None) rows[first].stop = Stop::Companion;
         if (stops) continue;
         for (const auto& [from, to] : shot)
             if (const std::string old_key = key(from), new_key = key(to); new_key != old_key) {

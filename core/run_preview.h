@@ -19,6 +19,7 @@ enum class Stop : unsigned char {
     FolderTaken,  // a folder of the folder has it
     Refused,      // the file system does not take it
     Unwritable,   // nothing can be renamed in the folder
+    Companion,    // a photo's own name is free, but a file of its shot stops it
 };
 
 // One old → new pair of the coming run.
@@ -42,9 +43,10 @@ class RunDetails {
     // the run. Only the first such row says that the run stops there. A
     // companion's line is set in under its photo's.
     std::string row_text(std::size_t k) const;
-    // How many names would stop the run.
+    // How many names would stop the run (a photo stopped only by a file
+    // of its shot is not counted: that file's name is).
     std::size_t stopping() const { return stopping_; }
-    // The row where the run would stop first.
+    // The row where the run would stop first: a shot stops at its photo.
     std::optional<std::size_t> first_stop() const { return first_stop_; }
     // How many names the run changes, how many would stop it, and the
     // line number (from 1) where it would stop first.
@@ -70,7 +72,8 @@ class RunDetails {
 // system refuses it; in a folder that cannot be written it stops at its
 // first name. Each photo's `companions` are listed under it; a shot moves
 // whole or not at all, so where a name of it would stop the run, none of
-// its renames frees or takes a name.
+// its renames frees or takes a name, and a photo whose own name is free
+// is marked as stopped by its shot.
 RunDetails run_details(const std::vector<NativePath>& selection, const FolderFacts& folder,
                        const std::function<std::string(std::size_t)>& new_name,
                        const std::function<bool(const NativePath&)>& refused,

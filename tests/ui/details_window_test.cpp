@@ -143,6 +143,30 @@ TEST(DetailsWindowTest, EveryRowIsReadToItsEnd) {
     EXPECT_EQ(rows->currentIndex().row(), 70);
 }
 
+// A photo whose companion's new name is taken is marked in the stop's
+// colour on its own row too, and chosen as where the run stops.
+TEST(DetailsWindowTest, APhotoStoppedByItsCompanionIsMarked) {
+    FolderFacts facts;
+    for (const char* name : {"a.JPG", "b.JPG", "b.CR2", "n1.CR2"}) facts.entries.push_back({name});
+    DetailsWindow window(nullptr,
+                         std::make_shared<const RunDetails>(run_details(
+                             {"a.JPG", "b.JPG"}, facts,
+                             [](std::size_t k) { return "n" + std::to_string(k) + ".JPG"; },
+                             [](const NativePath&) { return false; }, {{1, "b.CR2", "n1.CR2"}})));
+    window.show();
+    QCoreApplication::processEvents();
+    QAbstractItemModel* model = window.rows()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(
+        model->index(1, 0).data().toString(),
+        QStringLiteral("b.JPG → n1.JPG　（関連ファイルの名前が使えないため、ここで止まります）"));
+    for (const int row : {1, 2})
+        EXPECT_EQ(model->index(row, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0xC0, 0, 0))
+            << row;
+    EXPECT_FALSE(model->index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(window.rows()->currentIndex().row(), 1);
+}
+
 TEST(DetailsWindowTest, WithoutAStopTheFirstRowIsChosen) {
     auto details = std::make_shared<const RunDetails>(run_details(
         {"a.JPG", "b.JPG"}, {}, [](std::size_t k) { return "n" + std::to_string(k) + ".JPG"; },

@@ -241,16 +241,20 @@ INSTANTIATE_TEST_SUITE_P(
                 Answer::No}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The details of a run of 300 names whose 201st would stop it.
+// The details of a run of 300 photos whose 201st would stop it, and whose
+// 251st would stop it by its companion's name (the 252nd row).
 std::shared_ptr<const RunDetails> long_run() {
-    std::vector<DetailRow> rows;
-    for (int k = 0; k < 300; ++k) {
-        DetailRow row{"photo" + std::to_string(k) + ".JPG", "x" + std::to_string(k) + ".JPG"};
-        if (k == 200 || k == 250) row.stop = Stop::FileTaken;
-        rows.push_back(row);
-    }
-    rows[7].old_name = std::string(120, 'w') + ".JPG";
-    return std::make_shared<RunDetails>(std::move(rows));
+    std::vector<NativePath> selection;
+    FolderFacts facts;
+    for (int k = 0; k < 300; ++k)
+        selection.push_back(native_name("photo" + std::to_string(k) + ".JPG"));
+    selection[7] = native_name(std::string(120, 'w') + ".JPG");
+    for (const auto& name : selection) facts.entries.push_back({name});
+    for (const char* name : {"x200.JPG", "photo250.CR2", "x250.CR2"})
+        facts.entries.push_back({native_name(name)});
+    return std::make_shared<RunDetails>(run_details(
+        selection, facts, [](std::size_t k) { return "x" + std::to_string(k) + ".JPG"; },
+        [](const NativePath&) { return false; }, {{250, "photo250.CR2", "x250.CR2"}}));
 }
 
 // The details window: 70 % of the free area in its middle, the summary
@@ -307,7 +311,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
                  EXPECT_EQ(utf8(window_text(summary)), details->summary());
                  EXPECT_EQ(utf8(window_text(close)), text::kDetailsClose);
                  EXPECT_EQ(GetFocus(), list);
-                 EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 300);
+                 EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 301);
                  EXPECT_EQ(
                      SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
                      200);
@@ -319,7 +323,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
                  EXPECT_GT(per_page, 3);
                  EXPECT_GE(200, top + per_page / 3) << top << " " << per_page;
                  EXPECT_LT(200, top + per_page - per_page / 3) << top << " " << per_page;
-                 for (const int row : {0, 7, 200, 250, 299}) {
+                 for (const int row : {0, 7, 200, 250, 251, 300}) {
                      wchar_t buffer[512] = {};
                      LVITEMW item{};
                      item.iSubItem = 0;
@@ -351,11 +355,14 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
                      return std::pair{GetWindowLongPtrW(dialog, DWLP_MSGRESULT), d.clrText};
                  };
                  EXPECT_EQ(draw(CDDS_PREPAINT, 0).first, CDRF_NOTIFYITEMDRAW);
-                 EXPECT_EQ(draw(CDDS_ITEMPREPAINT, 250),
-                           (std::pair<LONG_PTR, COLORREF>{CDRF_NEWFONT, RGB(0xC0, 0, 0)}));
+                 // The photo its companion stops is marked as the companion is.
+                 EXPECT_EQ(details->row(250).stop, Stop::Companion);
+                 for (const DWORD_PTR row : {250, 251})
+                     EXPECT_EQ(draw(CDDS_ITEMPREPAINT, row),
+                               (std::pair<LONG_PTR, COLORREF>{CDRF_NEWFONT, RGB(0xC0, 0, 0)}));
                  EXPECT_EQ(draw(CDDS_ITEMPREPAINT, 3),
                            (std::pair<LONG_PTR, COLORREF>{CDRF_DODEFAULT, RGB(1, 2, 3)}));
-                 EXPECT_EQ(draw(CDDS_ITEMPREPAINT, 300),
+                 EXPECT_EQ(draw(CDDS_ITEMPREPAINT, 301),
                            (std::pair<LONG_PTR, COLORREF>{CDRF_DODEFAULT, RGB(1, 2, 3)}));
                  // Made smaller: the summary on top, the list below it, Close in
                  // the bottom right corner, each 8 pixels in.
