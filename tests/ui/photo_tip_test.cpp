@@ -61,6 +61,13 @@ const DecodeCase kDecodes[] = {
      true,
      "top",
      "2023/12/24 18:30:00　480 × 640"},
+    // A RAW-like file: its JPEG preview shows, turned, where a decode of
+    // its own picture would show the other half lit.
+    {"raw6.DNG",
+     {.width = 300, .height = 200, .orientation = 6, .preview_colour = "white"},
+     true,
+     "top",
+     "200 × 300"},
     {"plain.png", {.width = 300, .height = 200, .colour = "white"}, false, "left", "300 × 200"},
     {"picture.tif",
      {.width = 300, .height = 200, .colour = "white", .orientation = 8},
