@@ -376,18 +376,27 @@ TEST_F(MainFormTest, InputDuringARunIsDroppedAndACloseIsHeld) {
     open({"a.txt", "b.txt", "c.txt"});
     click(ControlId::Command2);
     int pumped = 0;
+    bool menu_opened = true;
     dialogs.on_show = [&](const Message& m) {
         if (m.title != "変換開始確認") return;
         // Queue input and a close for the first pump of the run.
         QTimer::singleShot(0, [&] {
             ++pumped;
             QTest::keyClicks(widget(ControlId::Text2), QStringLiteral("zz"));
+            // The window's own controls take none of it: a press on the
+            // menu bar opens no menu.
+            auto* bar = app->form().findChild<QMenuBar*>();
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(bar->actions().front()).center());
+            menu_opened = QApplication::activePopupWidget() != nullptr;
+            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
             click(ControlId::Command3);
             app->form().close();
         });
     };
     click(ControlId::Command4);
     EXPECT_EQ(pumped, 1);
+    EXPECT_FALSE(menu_opened);
     EXPECT_EQ(dir.names(), (Names{"01.TXT", "b.txt", "c.txt"}));
     EXPECT_EQ(s().base_name, "");
     EXPECT_TRUE(app->model().closing());
