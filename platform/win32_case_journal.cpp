@@ -17,7 +17,9 @@ namespace {
 
 // The first line of every record. Fields are UTF-16 as the names are, one
 // a line: a name never holds a line break. Then the folder, its volume's
-// serial, the number of changes, and six lines for each.
+// serial, the number of entries, a line "S first count" for each shot (as
+// the journal on Linux writes a shot), and six lines for each entry. The
+// shots come before the entries, and a record is read only whole.
 constexpr std::wstring_view kHeader = L"kronabel-case-2";
 constexpr std::size_t kHeaderLines = 4;
 constexpr std::size_t kEntryLines = 6;
@@ -88,6 +90,8 @@ std::vector<std::wstring> split_lines(std::wstring_view text) {
 std::wstring text_of(const CaseRecord& record) {
     std::wstring text = std::wstring(kHeader) + L"\n" + record.folder + L"\n" + hex(record.serial) +
                         L"\n" + std::to_wstring(record.entries.size()) + L"\n";
+    for (const auto& shot : record.shots)
+        text += L"S " + std::to_wstring(shot.first) + L" " + std::to_wstring(shot.count) + L"\n";
     for (const auto& e : record.entries)
         text += e.temp.native() + L"\n" + e.from.native() + L"\n" + e.to.native() + L"\n" +
                 hex(e.file.size) + L"\n" + hex(e.file.written) + L"\n" +
@@ -121,12 +125,26 @@ std::optional<CaseRecord> read_record(const std::wstring& path) {
     record.folder = lines[1];
     const auto serial = number(lines[2], 16);
     const auto count = number(lines[3], 10);
-    if (!serial || *serial > 0xffffffffu || !count ||
-        lines.size() != kHeaderLines + *count * kEntryLines || record.folder.empty() ||
+    if (!serial || *serial > 0xffffffffu || !count) return std::nullopt;
+    // The shots, each within the entries and after the one before it.
+    std::size_t at = kHeaderLines;
+    for (; at < lines.size() && lines[at].rfind(L"S ", 0) == 0; ++at) {
+        const auto space = lines[at].find(L' ', 2);
+        if (space == std::wstring::npos) return std::nullopt;
+        const auto first = number(lines[at].substr(2, space - 2), 10);
+        const auto size = number(lines[at].substr(space + 1), 10);
+        const std::size_t from =
+            record.shots.empty() ? 0 : record.shots.back().first + record.shots.back().count;
+        if (!first || !size || *size < 2 || *first < from || *size > *count ||
+            *first > *count - *size)
+            return std::nullopt;
+        record.shots.push_back({*first, *size});
+    }
+    if (lines.size() != at + *count * kEntryLines || record.folder.empty() ||
         record.folder.back() != L'\\')
         return std::nullopt;
     record.serial = static_cast<std::uint32_t>(*serial);
-    for (std::size_t i = kHeaderLines; i < lines.size(); i += kEntryLines) {
+    for (std::size_t i = at; i < lines.size(); i += kEntryLines) {
         CaseEntry e{lines[i], lines[i + 1], lines[i + 2], {}, {}};
         const auto size = number(lines[i + 3], 16);
         const auto written = number(lines[i + 4], 16);
@@ -152,6 +170,54 @@ bool is_recorded_file(const std::wstring& path, const CaseEntry& entry) {
     if (!entry.index) return true;
     const auto id = file_id_of(path);
     return id && id->index == *entry.index;
+}
+
+// The name `name` has in `folder`, spelled as it is stored; empty where
+// no entry has it.
+std::wstring stored_name(const std::wstring& folder, const std::wstring& name) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((folder + name).c_str(), FindExInfoBasic, &data,
+                                   FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return {};
+    FindClose(find);
+    return data.cFileName;
+}
+
+// Whether the file of `entry` stands under `name`, spelled so (a change
+// of case has both of its names on the same file).
+bool stands_under(const std::wstring& folder, const std::wstring& name, const CaseEntry& entry) {
+    return stored_name(folder, name) == name && is_recorded_file(folder + name, entry);
+}
+
+// A shot cut in two, some of its files under their new names and some
+// not: those moved go back to their old names, so that the shot stands
+// whole as it was before the run reached it. The names of the files that
+// could not go back are added to `left`.
+void settle_shot(const CaseRecord& record, const CaseRecord::Shot& shot,
+                 std::vector<NativePath>& left) {
+    const std::wstring& folder = record.folder;
+    std::vector<const CaseEntry*> moved;
+    bool unmoved = false;
+    for (std::size_t k = shot.first; k < shot.first + shot.count; ++k) {
+        const CaseEntry& e = record.entries[k];
+        if (e.from == e.to) continue;
+        if (!stands_under(folder, e.from.native(), e) && stands_under(folder, e.to.native(), e))
+            moved.push_back(&e);
+        else
+            unmoved = true;
+    }
+    if (!unmoved) return;
+    for (const CaseEntry* e : moved) {
+        const std::wstring to = folder + e->to.native();
+        bool back = false;
+        if (same_path(e->from.native(), e->to.native()))
+            // A change of case goes back through its temporary name.
+            back = MoveFileExW(to.c_str(), (folder + e->temp.native()).c_str(), 0) &&
+                   settle_case_change(folder, e->temp, e->to, e->from) == e->from;
+        else
+            back = MoveFileExW(to.c_str(), (folder + e->from.native()).c_str(), 0);
+        if (!back) left.push_back(e->to);
+    }
 }
 
 // Whether the file of `entry` stands under a name its change can give it:
@@ -270,7 +336,10 @@ std::vector<UnprovenCase> recover_case_changes(const NativePath& journal_folder)
                     // not the recorded one.
                     if (!settled_elsewhere(record->folder, e)) {
                         left = true;
-                        found.names.push_back(e.temp);
+                        // A shot's file that moves in one step is known by
+                        // its old name; a change of case by its temporary one.
+                        found.names.push_back(same_path(e.from.native(), e.to.native()) ? e.temp
+                                                                                        : e.from);
                     }
                     continue;
                 }
@@ -280,6 +349,12 @@ std::vector<UnprovenCase> recover_case_changes(const NativePath& journal_folder)
                 } else if (settle_case_change(record->folder, e.temp, e.from, e.to).empty()) {
                     left = true;
                 }
+            }
+            std::vector<NativePath> kept_apart;
+            for (const auto& shot : record->shots) settle_shot(*record, shot, kept_apart);
+            if (!kept_apart.empty()) {
+                left = true;
+                found.names.insert(found.names.end(), kept_apart.begin(), kept_apart.end());
             }
         }
         const std::wstring told = (journal_folder / (L"told-" + name)).native();

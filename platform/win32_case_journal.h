@@ -21,13 +21,20 @@ struct CaseEntry {
     std::optional<std::uint64_t> index;
 };
 
-// The changes of case of one run and the folder they are made in, as the
-// system resolves it (final path, ending with the separator) on the volume
-// of `serial`.
+// The changes of case of one run and the files of its shots, and the
+// folder they are made in, as the system resolves it (final path, ending
+// with the separator) on the volume of `serial`.
 struct CaseRecord {
     std::wstring folder;
     std::uint32_t serial = 0;
     std::vector<CaseEntry> entries;
+    // The shots of more than one file among `entries`: where each begins,
+    // and how many entries it holds. A shot's files stand under their old
+    // names or under their new names, all of them.
+    struct Shot {
+        std::size_t first, count;
+    };
+    std::vector<Shot> shots = {};
 };
 
 // One small record file per run in a private folder of the user's, written
@@ -72,8 +79,10 @@ struct UnprovenCase {
 // Settles the records a killed program left: a file still under its
 // temporary name is moved on as above only in the recorded folder (its
 // final path and its volume's serial) and only while its size, time and
-// (where kept) ID are the recorded ones; a record is removed once each of
-// its files is seen under its new, its old or a free name. A folder that
+// (where kept) ID are the recorded ones; then a shot cut in two, some of
+// its files under their new names and some not, has those moved go back
+// to their old names, which the run freed; a record is removed once each
+// of its files is seen under its new, its old or a free name. A folder that
 // cannot be reached (a card taken out) keeps its record silently. What is
 // found but not proven (another card in the slot, another file under a
 // temporary name, a recorded file under none of its names) keeps its

@@ -163,12 +163,27 @@ std::optional<CaseEntry> Win32FolderRenamer::entry_for(const NativePath& from,
 }
 
 int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePath>>& plan) {
+    return write_record(plan, {});
+}
+
+int Win32FolderRenamer::write_record(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                                     const std::vector<std::size_t>& shots) {
     if (other_folder_) return 0;  // every rename fails
     CaseRecord record;
-    for (const auto& [from, to] : plan) {
-        if (!is_case_change(from, to)) continue;
-        // A file that is not there fails its rename.
-        if (auto entry = entry_for(from, to)) record.entries.push_back(std::move(*entry));
+    // Shot by shot (a file beyond the shots given is one of its own): every
+    // file of a shot of more than one that moves, and every change of case.
+    for (std::size_t first = 0, s = 0; first < plan.size();
+         first += s < shots.size() ? shots[s++] : 1) {
+        const std::size_t count = s < shots.size() ? std::min(shots[s], plan.size() - first) : 1;
+        const std::size_t begin = record.entries.size();
+        for (std::size_t k = first; k < first + count; ++k) {
+            const auto& [from, to] = plan[k];
+            if (!is_case_change(from, to) && (count < 2 || from.native() == to.native())) continue;
+            // A file that is not there fails its rename (and its shot's).
+            if (auto entry = entry_for(from, to)) record.entries.push_back(std::move(*entry));
+        }
+        if (record.entries.size() - begin > 1 && count > 1)
+            record.shots.push_back({begin, record.entries.size() - begin});
     }
     if (record.entries.empty()) return 0;
     if (!facts_) return kErrorPathNotFound;
@@ -184,13 +199,13 @@ int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePa
 }
 
 int Win32FolderRenamer::prepare(const std::vector<std::pair<NativePath, NativePath>>& plan,
-                                const std::vector<std::size_t>& /*shots*/) {
+                                const std::vector<std::size_t>& shots) {
     if (options_.expected)
         for (const auto& [from, to] : plan)
             if (!options_.expected->count(from.native()))
                 if (const auto file = listed_file_of(folder_.native() + from.native()))
                     found_.emplace(from.native(), *file);
-    return prepare(plan);
+    return write_record(plan, shots);
 }
 
 int Win32FolderRenamer::check_file(const NativePath& from,
@@ -226,7 +241,8 @@ int Win32FolderRenamer::rename_shot(const std::vector<std::pair<NativePath, Nati
     }
     for (std::size_t i = 0; i < shot.size(); ++i) {
         if (const int error = rename(shot[i].first, shot[i].second)) {
-            // The shot's files moved so far go back to the names they had.
+            // The shot's files moved so far go back to the names they had;
+            // where one cannot, the record stays for the next start.
             while (i-- > 0) {
                 const auto& [from, to] = shot[i];
                 if (from.native() == to.native()) continue;
@@ -234,6 +250,8 @@ int Win32FolderRenamer::rename_shot(const std::vector<std::pair<NativePath, Nati
                                 (folder_.native() + from.native()).c_str(), 0)) {
                     if (options_.renamed) options_.renamed->erase(to.native());
                     if (!renamed_.empty() && renamed_.back() == to) renamed_.pop_back();
+                } else {
+                    record_needed_ = true;
                 }
             }
             return error;

@@ -63,7 +63,8 @@ struct Win32RenameOptions {
     std::function<void()> at_step = {};
 };
 
-// A change of case only takes two moves; the run's changes of case are
+// A change of case only takes two moves, and a shot of several files one
+// move each; the run's changes of case and the files of its shots are
 // recorded in the journal folder, in one record flushed once, before the
 // first file leaves its name (a change the plan did not name gets a
 // record of its own). `between_moves` runs while the file is under its
@@ -94,6 +95,10 @@ class Win32FolderRenamer final : public FolderRenamer {
     // The recorded change of `from` to `to` under the run's next
     // temporary name; none where the file cannot be read.
     std::optional<CaseEntry> entry_for(const NativePath& from, const NativePath& to);
+    // Writes the run's record: its changes of case, and the files of its
+    // shots of more than one file (`shots` gives each shot's size).
+    int write_record(const std::vector<std::pair<NativePath, NativePath>>& plan,
+                     const std::vector<std::size_t>& shots);
 
     NativePath folder_;
     Win32CaseJournal journal_;

@@ -548,6 +548,266 @@ TEST(Win32CaseChange, ARecordNotWholeOrNotTrustedIsLeftAlone) {
     EXPECT_EQ(Win32CaseJournal({}).write({}, none), 70);
 }
 
+// A run's shots of several files are in its record, and recovery puts a
+// shot that a kill cut in two back under its old names. The record holds
+// two shots: a photo with its RAW file and sidecar, and a photo and RAW
+// file whose new names change only their case. `moved` are the entries
+// that stand under their new names when the next start recovers.
+TEST(Win32Shots, RecoveryPutsAShotCutInTwoBackWhole) {
+    struct Entry {
+        const char *from, *to;
+    };
+    const std::vector<Entry> entries = {{"a.jpg", "x01.JPG"},
+                                        {"a.CR2", "x01.CR2"},
+                                        {"a.jpg.xmp", "x01.JPG.xmp"},
+                                        {"d.jpg", "D.JPG"},
+                                        {"d.cr2", "D.CR2"}};
+    const Names old_names = {"a.CR2", "a.jpg", "a.jpg.xmp", "d.cr2", "d.jpg"};
+    const auto line = [](std::wstring& text, int n, const std::wstring& now) {
+        std::size_t start = 0;
+        for (int i = 0; i < n; ++i) start = text.find(L'\n', start) + 1;
+        text.replace(start, text.find(L'\n', start) - start, now);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> moved;
+        std::function<void(Folder&, CaseRecord&)> change;  // of the folder or the record
+        std::function<void(std::wstring&)> edit;           // of the record's lines
+        Names after;
+        bool record_kept;
+        Names told;
+    };
+    const Names photo_alone = {"a.CR2", "a.jpg.xmp", "d.cr2", "d.jpg", "x01.JPG"};
+    const std::vector<Case> cases = {
+        {"nothing moved", {}, {}, {}, old_names, false, {}},
+        {"every file moved",
+         {0, 1, 2, 3, 4},
+         {},
+         {},
+         {"D.CR2", "D.JPG", "x01.CR2", "x01.JPG", "x01.JPG.xmp"},
+         false,
+         {}},
+        {"the photo moved alone", {0}, {}, {}, old_names, false, {}},
+        {"the photo and its RAW file moved", {0, 1}, {}, {}, old_names, false, {}},
+        {"the sidecar moved alone", {2}, {}, {}, old_names, false, {}},
+        {"a change of case moved alone", {3}, {}, {}, old_names, false, {}},
+        {"one shot whole, the next cut in two",
+         {0, 1, 2, 3},
+         {},
+         {},
+         {"d.cr2", "d.jpg", "x01.CR2", "x01.JPG", "x01.JPG.xmp"},
+         false,
+         {}},
+        {"a companion gone",
+         {0},
+         [](Folder& dir, CaseRecord&) { fs::remove(dir.path() / L"a.CR2"); },
+         {},
+         {"a.jpg", "a.jpg.xmp", "d.cr2", "d.jpg"},
+         true,
+         {"a.CR2"}},
+        {"the photo's old name taken since",
+         {0},
+         [](Folder& dir, CaseRecord&) { dir.write("a.jpg", "another file"); },
+         {},
+         {"a.CR2", "a.jpg", "a.jpg.xmp", "d.cr2", "d.jpg", "x01.JPG"},
+         true,
+         {"x01.JPG"}},
+        {"another volume under the folder's path",
+         {0},
+         [](Folder&, CaseRecord& r) { ++r.serial; },
+         {},
+         photo_alone,
+         true,
+         {".kronabel-0123456789abcdef-1", ".kronabel-0123456789abcdef-2",
+          ".kronabel-0123456789abcdef-3", ".kronabel-0123456789abcdef-4",
+          ".kronabel-0123456789abcdef-5"}},
+        {"a shot of one file",
+         {0},
+         {},
+         [&](std::wstring& t) { line(t, 4, L"S 0 1"); },
+         photo_alone,
+         true,
+         {}},
+        {"a shot past the entries",
+         {0},
+         {},
+         [&](std::wstring& t) { line(t, 5, L"S 3 3"); },
+         photo_alone,
+         true,
+         {}},
+        {"shots that overlap",
+         {0},
+         {},
+         [&](std::wstring& t) { line(t, 4, L"S 0 4"); },
+         photo_alone,
+         true,
+         {}},
+        {"a shot's size that is no number",
+         {0},
+         {},
+         [&](std::wstring& t) { line(t, 4, L"S 0 3x"); },
+         photo_alone,
+         true,
+         {}},
+        {"a shot without its size",
+         {0},
+         {},
+         [&](std::wstring& t) { line(t, 4, L"S 0"); },
+         photo_alone,
+         true,
+         {}},
+        {"a shot line too many",
+         {0},
+         {},
+         [&](std::wstring& t) { line(t, 5, L"S 3 2\nS 3 2"); },
+         photo_alone,
+         true,
+         {}},
+    };
+    for (const auto& c : cases) {
+        Folder dir, journal;
+        for (const auto& e : entries) dir.write(e.from, e.from);
+        const auto facts = folder_facts_of(dir.path().native() + L"\\");
+        ASSERT_TRUE(facts);
+        CaseRecord record{facts->final_path, facts->serial, {}, {{0, 3}, {3, 2}}};
+        for (const auto& e : entries) {
+            const NativePath from = dir.path() / native_name(e.from);
+            record.entries.push_back(
+                {L".kronabel-0123456789abcdef-" + std::to_wstring(record.entries.size() + 1),
+                 native_name(e.from),
+                 native_name(e.to),
+                 *listed_file_of(from),
+                 {}});
+            if (facts->keeps_file_ids) record.entries.back().index = file_id_of(from)->index;
+        }
+        // Through a name of its own, as a change of case goes.
+        for (const auto k : c.moved)
+            ASSERT_TRUE(MoveFileExW((dir.path() / native_name(entries[k].from)).c_str(),
+                                    (dir.path() / L"moving").c_str(), 0) &&
+                        MoveFileExW((dir.path() / L"moving").c_str(),
+                                    (dir.path() / native_name(entries[k].to)).c_str(), 0));
+        if (c.change) c.change(dir, record);
+        NativePath path;
+        ASSERT_EQ(Win32CaseJournal(journal.path()).write(record, path), 0);
+        if (c.edit) {
+            std::string bytes = journal.read(display_name(path.filename()));
+            std::wstring text(bytes.size() / 2, L'\0');
+            std::memcpy(text.data(), bytes.data(), bytes.size());
+            c.edit(text);
+            bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+            journal.write(display_name(path.filename()), bytes);
+        }
+        const auto unproven = recover_case_changes(journal.path());
+        EXPECT_EQ(dir.names(), c.after) << c.what;
+        for (const auto& e : entries)
+            for (const auto* name : {e.from, e.to})
+                if (std::count(c.after.begin(), c.after.end(), name) && !c.change) {
+                    EXPECT_EQ(dir.read(name), e.from) << c.what << ": " << name;
+                }
+        EXPECT_EQ(fs::exists(path), c.record_kept) << c.what;
+        Names told;
+        for (const auto& found : unproven) told = utf8(found.names);
+        EXPECT_EQ(told, c.told) << c.what;
+    }
+}
+
+// A run of shots stopped at each of its steps (each move, the flush, the
+// end of the record), the disk left as a kill leaves it; then the next
+// start's recovery. Each shot stands whole, under its old names or under
+// its new ones, no file is lost or left under a temporary name, no record
+// is kept and nothing is told. The same for the undo of that run.
+TEST(Win32Shots, AStopAtEachStepSplitsNoShot) {
+    struct Stopped {};
+    using Plan = std::vector<std::pair<NativePath, NativePath>>;
+    const Plan run = {{L"a.jpg", L"x01.JPG"},         {L"a.CR2", L"x01.CR2"},
+                      {L"a.jpg.xmp", L"x01.JPG.xmp"}, {L"b.jpg", L"x02.JPG"},
+                      {L"d.jpg", L"D.JPG"},           {L"d.cr2", L"D.CR2"}};
+    const std::vector<std::size_t> shots = {3, 1, 2};
+    Plan undo;
+    for (auto it = run.rbegin(); it != run.rend(); ++it) undo.emplace_back(it->second, it->first);
+    // The undo goes shot by shot, the last first, each photo first.
+    undo = {undo[1], undo[0], undo[2], undo[5], undo[4], undo[3]};
+    const std::vector<std::size_t> undo_shots = {2, 1, 3};
+    for (const bool undoing : {false, true}) {
+        const Plan& plan = undoing ? undo : run;
+        const auto& sizes = undoing ? undo_shots : shots;
+        int stopped_at = 0;
+        for (int at = 1; at < 40; ++at) {
+            Folder dir, journal;
+            for (const auto& [from, to] : run)
+                dir.write(display_name(undoing ? to : from), display_name(undoing ? to : from));
+            int steps = 0;
+            bool stopped = false;
+            try {
+                Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path(),
+                                           {.at_step = [&] {
+                                               if (++steps == at) throw Stopped{};
+                                           }});
+                ASSERT_EQ(renamer.prepare(plan, sizes), 0);
+                for (std::size_t first = 0, s = 0; s < sizes.size(); first += sizes[s++])
+                    ASSERT_EQ(sizes[s] == 1
+                                  ? renamer.rename(plan[first].first, plan[first].second)
+                                  : renamer.rename_shot(
+                                        {plan.begin() + first, plan.begin() + first + sizes[s]}),
+                              0);
+                renamer.make_durable();
+            } catch (const Stopped&) {
+                stopped = true;
+            }
+            if (!stopped) break;
+            stopped_at = at;
+            const std::string where =
+                (undoing ? "the undo stopped at step " : "stopped at step ") + std::to_string(at);
+            EXPECT_TRUE(recover_case_changes(journal.path()).empty()) << where;
+            EXPECT_TRUE(journal.names().empty()) << where;
+            // Each shot under one side of its names, each file once.
+            const Names now = dir.names();
+            EXPECT_EQ(now.size(), run.size()) << where;
+            for (std::size_t first = 0, s = 0; s < shots.size(); first += shots[s++]) {
+                std::size_t under_new = 0;
+                for (std::size_t k = first; k < first + shots[s]; ++k) {
+                    const std::string from = display_name(run[k].first);
+                    const std::string to = display_name(run[k].second);
+                    const bool at_new = std::count(now.begin(), now.end(), to) > 0;
+                    under_new += at_new;
+                    EXPECT_TRUE(at_new || std::count(now.begin(), now.end(), from))
+                        << where << ": " << from;
+                    EXPECT_EQ(dir.read(at_new ? to : from), undoing ? to : from) << where;
+                }
+                EXPECT_TRUE(under_new == 0 || under_new == shots[s])
+                    << where << ": a shot cut in two, " << ::testing::PrintToString(now);
+            }
+        }
+        EXPECT_GT(stopped_at, 8) << (undoing ? "the undo" : "the run");
+    }
+}
+
+// A shot whose companion's new name is taken while the shot moves, and
+// whose photo's old name too: the photo cannot go back, so the record is
+// kept for the next start, which tells it once.
+TEST(Win32Shots, AShotThatCannotGoBackKeepsItsRecord) {
+    Folder dir, journal;
+    for (const auto* n : {"a.jpg", "a.CR2"}) dir.write(n, n);
+    int steps = 0;
+    Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path(), {.at_step = [&] {
+                                   // Before the companion's move.
+                                   if (++steps != 3) return;
+                                   dir.write("x01.CR2", "taken");
+                                   dir.write("a.jpg", "taken");
+                               }});
+    const std::vector<std::pair<NativePath, NativePath>> shot = {{L"a.jpg", L"x01.JPG"},
+                                                                 {L"a.CR2", L"x01.CR2"}};
+    ASSERT_EQ(renamer.prepare(shot, {2}), 0);
+    EXPECT_EQ(renamer.rename_shot(shot), 58);
+    renamer.make_durable();
+    EXPECT_EQ(dir.names(), (Names{"a.CR2", "a.jpg", "x01.CR2", "x01.JPG"}));
+    ASSERT_EQ(journal.names().size(), 1u);
+    const auto unproven = recover_case_changes(journal.path());
+    ASSERT_EQ(unproven.size(), 1u);
+    EXPECT_EQ(utf8(unproven[0].names), Names{"x01.JPG"});
+    EXPECT_EQ(dir.read("x01.JPG"), "a.jpg");
+}
+
 // The platform's calls leave no handle open: one left on a card's folder
 // or volume would keep the card from being taken out.
 TEST(Win32Handles, NoneIsLeftOpen) {
