@@ -18,6 +18,12 @@ struct PhotoPreview {
     std::string taken = {};  // DateTimeOriginal as written; empty when none
     int width = 0;           // the photo's own size in pixels; 0 when unknown
     int height = 0;
+    // A picture the platform decoded itself, for formats the toolkit does
+    // not read: rows of 8-bit RGB, top to bottom, already upright.
+    std::vector<unsigned char> rgb = {};
+    int rgb_width = 0;
+    int rgb_height = 0;
+    bool rgb_from_preview = false;  // decoded from the file's embedded preview
 };
 
 // Reads when photos were taken, and their previews, from their metadata.

@@ -1,7 +1,9 @@
-// A photo's embedded preview, orientation, date taken and size, by exiv2.
+// A photo's embedded preview, orientation, date taken and size, by exiv2;
+// a HEIF photo's picture by libheif.
 #include <exiv2/exiv2.hpp>
 
 #include "exiv2_photo_reader.h"
+#include "heif_photo.h"
 
 namespace kronabel {
 
@@ -15,6 +17,11 @@ long exif_number(const Exiv2::ExifData& exif, const char* key) {
 }  // namespace
 
 PhotoPreview Exiv2PhotoReader::preview(const NativePath& file, int side) {
+    if (is_heif_file(file)) {
+        HeifPhoto heif = read_heif(file, side);
+        heif.preview.taken = exif_block_dates(heif.exif).taken;
+        return heif.preview;
+    }
     PhotoPreview out;
     try {
         // exiv2 opens the file for reading only.

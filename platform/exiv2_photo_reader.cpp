@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "heif_photo.h"
+
 namespace kronabel {
 
 namespace {
@@ -15,6 +17,14 @@ namespace {
 std::string value_of(const Exiv2::ExifData& exif, std::uint16_t tag) {
     const auto it = exif.findKey(Exiv2::ExifKey(tag, "Photo"));
     return it == exif.end() ? std::string() : it->toString();
+}
+
+void read_dates(const Exiv2::ExifData& exif, PhotoDates& dates) {
+    dates.taken = value_of(exif, 0x9003);
+    if (!dates.taken.empty()) {
+        dates.sub_seconds = value_of(exif, 0x9291);
+        dates.offset = value_of(exif, 0x9011);
+    }
 }
 
 }  // namespace
@@ -40,14 +50,30 @@ PhotoDates exiv2_dates(const NativePath& file) {
         const auto image = Exiv2::ImageFactory::open(file.native());
         if (image.get() == nullptr) return dates;
         image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        dates.taken = value_of(exif, 0x9003);
-        if (!dates.taken.empty()) {
-            dates.sub_seconds = value_of(exif, 0x9291);
-            dates.offset = value_of(exif, 0x9011);
-        }
+        read_dates(image->exifData(), dates);
     } catch (const std::exception&) {
         // Not an image exiv2 knows, or a damaged one: no time taken.
+    }
+    // exiv2 finds no EXIF in a HEIF photo; libheif gives its block.
+    if (dates.taken.empty() && is_heif_file(file)) {
+        const PhotoDates block = exif_block_dates(read_heif(file, 0).exif);
+        dates.taken = block.taken;
+        dates.sub_seconds = block.sub_seconds;
+        dates.offset = block.offset;
+    }
+    return dates;
+}
+
+PhotoDates exif_block_dates(const std::string& block) {
+    PhotoDates dates;
+    if (block.empty()) return dates;
+    try {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block.data()),
+                                  static_cast<std::uint32_t>(block.size()));
+        read_dates(exif, dates);
+    } catch (const std::exception&) {
+        // A damaged block: no time taken.
     }
     return dates;
 }

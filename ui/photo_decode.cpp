@@ -57,6 +57,16 @@ DecodedPhoto decode_photo(PhotoReader& reader, const NativePath& file, int side)
                                    static_cast<int>(facts.jpeg.size()), "JPEG");
         out.from_preview = !picture.isNull();
     }
+    if (picture.isNull() && !facts.rgb.empty()) {
+        // Decoded by the platform (a format Qt does not read); the rows
+        // are the facts', so the picture is copied or scaled out of them.
+        const QImage rows(facts.rgb.data(), facts.rgb_width, facts.rgb_height, facts.rgb_width * 3,
+                          QImage::Format_RGB888);
+        picture = rows.width() > side || rows.height() > side
+                      ? rows.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                      : rows.copy();
+        out.from_preview = facts.rgb_from_preview;
+    }
     if (picture.isNull()) {
         QImageReader decoder(QString::fromStdString(file.native()));
         decoder.setAutoTransform(false);  // turned below, as for a preview

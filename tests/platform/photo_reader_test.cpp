@@ -14,7 +14,7 @@
 #include "platform/posix_file_system.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
-#include "support/test_photos.h"
+#include "support/test_heic.h"
 
 namespace kronabel::testing {
 namespace {
@@ -43,12 +43,15 @@ const PhotoCase kPhotos[] = {
     {"plain.jpg", {}, false},
     {"dated.tif", {.taken = "2023:01:02 03:04:05", .sub_seconds = "7", .orientation = 6}, false},
     {"plain.png", {}, false},
+    {"phone.heic",
+     {.taken = "2024:05:01 10:00:02", .sub_seconds = "5", .offset = "+09:00", .orientation = 6},
+     false},
 };
 
 struct PhotoFiles : ::testing::Test {
     TempFolder dir;
     void SetUp() override {
-        for (const auto& c : kPhotos) ASSERT_TRUE(make_photo(dir / c.name, c.photo)) << c.name;
+        for (const auto& c : kPhotos) ASSERT_TRUE(make_any_photo(dir / c.name, c.photo)) << c.name;
         dir.write("text.jpg", "not a photo");
     }
 };
@@ -81,6 +84,7 @@ TEST_F(PhotoFiles, TheOwnReaderReadsTheSameAndTheThumbnail) {
         // A JPEG without EXIF and a PNG give nothing; a TIFF is EXIF's own
         // structure.
         const bool tiff = std::string_view(c.name).ends_with(".tif");
+        if (std::string_view(c.name).ends_with(".heic")) continue;  // read by exiv2 alone
         if (!tiff && c.photo.taken.empty() && !c.photo.orientation) {
             EXPECT_FALSE(fields);
             continue;

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/exiv2_photo_reader.h"
-#include "support/test_photos.h"
+#include "support/test_heic.h"
 #include "ui/photo_decode.h"
 #include "ui/photo_tip.h"
 #include "window_fixture.h"
@@ -68,6 +68,23 @@ const DecodeCase kDecodes[] = {
      true,
      "top",
      "200 × 300"},
+    // HEIC: turned by the file's own transformations alone, not again by
+    // the EXIF orientation a phone writes beside them.
+    {"phone6.HEIC",
+     {.width = 640, .height = 480, .taken = "2024:05:01 10:00:00", .orientation = 6},
+     false,
+     "top",
+     "2024/05/01 10:00:00　480 × 640"},
+    {"mirror2.heic", {.width = 640, .height = 480, .orientation = 2}, false, "right", "640 × 480"},
+    {"thumb8.HEIC",
+     {.width = 640,
+      .height = 480,
+      .colour = "black",
+      .orientation = 8,
+      .thumbnail_colour = "white"},
+     true,
+     "bottom",
+     "480 × 640"},
     {"plain.png", {.width = 300, .height = 200, .colour = "white"}, false, "left", "300 × 200"},
     {"picture.tif",
      {.width = 300, .height = 200, .colour = "white", .orientation = 8},
@@ -83,7 +100,7 @@ TEST(PhotoDecode, TurnsThePictureAsRecordedFromThePreviewOrADecode) {
         SCOPED_TRACE(c.name);
         TestPhoto photo = c.photo;
         if (photo.colour == "red") photo.colour = "white";
-        ASSERT_TRUE(make_photo(dir / c.name, photo));
+        ASSERT_TRUE(make_any_photo(dir / c.name, photo));
         const DecodedPhoto decoded = decode_photo(reader, NativePath(dir / c.name), 128);
         ASSERT_FALSE(decoded.image.isNull());
         EXPECT_EQ(decoded.from_preview, c.from_preview);
