@@ -209,9 +209,11 @@ TEST(Win32CaseChange, DISABLED_KilledBetweenTheMoves) {
 }
 
 // The child's half of the Wine test that kills a run at each of its
-// steps: a run of two changes of case and a plain rename, ended at the
-// step KRONABEL_KILL_AT names (1 is the first); a run that has fewer
-// steps ends as it would. Run only by that test.
+// steps: a run of two changes of case, a plain rename and a shot (a photo
+// with its RAW file and sidecar), ended at the step KRONABEL_KILL_AT names
+// (1 is the first); a run that has fewer steps ends as it would. With
+// KRONABEL_UNDO set, the undo of that run, shot by shot, the last first,
+// each photo first, as 元に戻す makes it. Run only by that test.
 TEST(Win32CaseChange, DISABLED_KilledAtStep) {
     wchar_t folder[MAX_PATH], journal[MAX_PATH], at[16];
     ASSERT_TRUE(GetEnvironmentVariableW(L"KRONABEL_CASE_FOLDER", folder, MAX_PATH));
@@ -222,10 +224,24 @@ TEST(Win32CaseChange, DISABLED_KilledAtStep) {
     Win32FolderRenamer renamer(std::wstring(folder) + L"\\", journal, {.at_step = [&] {
                                    if (++steps == kill_at) TerminateProcess(GetCurrentProcess(), 9);
                                }});
-    const std::vector<std::pair<NativePath, NativePath>> plan = {
-        {L"photo.jpg", L"PHOTO.JPG"}, {L"b.jpg", L"n02.jpg"}, {L"c.jpg", L"C.JPG"}};
-    ASSERT_EQ(renamer.prepare(plan), 0);
-    for (const auto& [from, to] : plan) ASSERT_EQ(renamer.rename(from, to), 0);
+    std::vector<std::pair<NativePath, NativePath>> plan = {
+        {L"photo.jpg", L"PHOTO.JPG"}, {L"b.jpg", L"n02.jpg"}, {L"c.jpg", L"C.JPG"},
+        {L"d.jpg", L"n04.jpg"},       {L"d.CR2", L"n04.CR2"}, {L"d.XMP", L"n04.XMP"}};
+    std::vector<std::size_t> shots = {1, 1, 1, 3};
+    if (GetEnvironmentVariableW(L"KRONABEL_UNDO", at, 16)) {
+        std::vector<std::pair<NativePath, NativePath>> back;
+        for (std::size_t end = plan.size(), s = shots.size(); s-- > 0; end -= shots[s])
+            for (std::size_t k = end - shots[s]; k < end; ++k)
+                back.emplace_back(plan[k].second, plan[k].first);
+        plan = back;
+        std::reverse(shots.begin(), shots.end());
+    }
+    ASSERT_EQ(renamer.prepare(plan, shots), 0);
+    for (std::size_t first = 0, s = 0; s < shots.size(); first += shots[s++])
+        ASSERT_EQ(shots[s] == 1 ? renamer.rename(plan[first].first, plan[first].second)
+                                : renamer.rename_shot(
+                                      {plan.begin() + first, plan.begin() + first + shots[s]}),
+                  0);
     renamer.make_durable();
     printf("steps %d\n", steps);
 }

@@ -8,8 +8,9 @@
 # the card is back, its files numbered afresh by the new mount, moves the
 # photo on to its new name and drops the record. A traced run shows its
 # record flushed before its first move and the card after its last. Then
-# a run is killed at each of its steps, and the card taken out and put
-# back before the next start.
+# a run that holds a shot (a photo with its RAW file and sidecar) is
+# killed at each of its steps, and so is its undo, and the card taken out
+# and put back before the next start.
 #   wine_card_recovery_test.sh WIN32_PLATFORM_TESTS.EXE
 set -u
 tests=$(realpath "$1")
@@ -194,51 +195,78 @@ check "the run's record gone once it is durable" 0 "$(records)"
 
 # A run killed at each of its steps, the card taken out and put back
 # between the kill and the next start (its files numbered afresh):
-# after that start each photo stands once, under its old or its new name,
-# none under a temporary one, no record is kept and nothing is told.
-# Shown for each step: where each photo ended.
-photos="photo:PHOTO.JPG b:n02.jpg c:C.JPG"
-fresh_run() {
+# after that start each file stands once, under its old or its new name,
+# none under a temporary one, the shot's three files all under their old
+# names or all under their new ones, no record is kept and nothing is
+# told. Then the same for the run's undo, which starts from the new names.
+# Shown for each step: where each file ended.
+photos="photo.jpg:PHOTO.JPG b.jpg:n02.jpg c.jpg:C.JPG"
+shot="d.jpg:n04.jpg d.CR2:n04.CR2 d.XMP:n04.XMP"
+fresh_run() {  # fresh_run old|new: each file, holding its old name, under that name
+  local pair name
   rm -rf "$slot/DCIM" "$journal"/*
   mkdir "$slot/DCIM"
-  for pair in $photos; do echo "${pair%%:*}" >"$slot/DCIM/${pair%%:*}.jpg"; done
+  for pair in $photos $shot; do
+    name=${pair%%:*}
+    [[ $1 == new ]] && name=${pair#*:}
+    echo "${pair%%:*}" >"$slot/DCIM/$name"
+  done
   for n in 1 2 3; do echo "z$n" >"$slot/DCIM/z$n.jpg"; done
 }
-# What the folder holds, against the photos' old and new names: "ok", or
+# What the folder holds, against the files' old and new names: "ok", or
 # what is wrong.
 settled() {
-  local pair old new holders wrong=
-  for pair in $photos; do
-    old=${pair%%:*}.jpg new=${pair#*:}
-    holders=$(cd "$slot/DCIM" && grep -lx "${pair%%:*}" -- * .[!.]* 2>/dev/null | tr '\n' ' ')
-    [[ $holders == "$old " || $holders == "$new " ]] || wrong+=" ${pair%%:*} under '$holders';"
+  local pair old new holders sides= wrong=
+  for pair in $photos $shot; do
+    old=${pair%%:*} new=${pair#*:}
+    holders=$(cd "$slot/DCIM" && grep -lx "$old" -- * .[!.]* 2>/dev/null | tr '\n' ' ')
+    [[ $holders == "$old " || $holders == "$new " ]] || wrong+=" $old under '$holders';"
+    [[ " $shot " == *" $pair "* ]] && sides+=$([[ $holders == "$new " ]] && echo n || echo o)
   done
+  [[ $sides == ooo || $sides == nnn ]] || wrong+=" the shot split ($sides);"
   [[ -z $(cd "$slot/DCIM" && ls -A | grep '^\.kronabel-') ]] || wrong+=" a temporary name left;"
   echo "${wrong:-ok}"
 }
-points=0
-for at in $(seq 1 30); do
-  fresh_run
-  out=$(KRONABEL_KILL_AT=$at half KilledAtStep)
-  rc=$?
-  if ((rc == 0)); then
-    echo "the run ends after $(sed -n 's/^steps //p' <<<"$out") steps, killed at each before"
-    break
-  fi
-  check "killed at step $at" 9 "$rc"
-  ((rc == 9)) || break
-  points=$((points + 1))
-  take_out
-  put_in photos || { check "killed at step $at: the card back in" 0 1; break; }
-  for n in 3 2 1; do stat "$slot/DCIM/z$n.jpg" >/dev/null; done
-  said=$(half RecoverAtStart | grep -c '^unproven')
-  check "killed at step $at, the card out and back: every photo under its old or new name" ok \
-    "$(settled)"
-  echo "  $(cd "$slot/DCIM" && ls -A | grep -v '^z' | tr '\n' ' ')"
-  check "killed at step $at, the card out and back: no record kept" 0 "$(records)"
-  check "killed at step $at, the card out and back: nothing told" 0 "$said"
+# Whether every file stands under its old (or new) name, spelled so.
+all_under() {  # all_under old|new
+  local pair name listing
+  listing=$(ls -A "$slot/DCIM")
+  for pair in $photos $shot; do
+    name=${pair%%:*}
+    [[ $1 == new ]] && name=${pair#*:}
+    grep -qxF "$name" <<<"$listing" && [[ $(cat "$slot/DCIM/$name") == "${pair%%:*}" ]] ||
+      { echo "no: $name"; return; }
+  done
+  echo yes
+}
+for what in run undo; do
+  points=0
+  undo= from=old to=new
+  [[ $what == undo ]] && undo=1 from=new to=old
+  for at in $(seq 1 40); do
+    fresh_run $from
+    out=$(KRONABEL_KILL_AT=$at KRONABEL_UNDO=$undo half KilledAtStep)
+    rc=$?
+    if ((rc == 0)); then
+      echo "the $what ends after $(sed -n 's/^steps //p' <<<"$out") steps, killed at each before"
+      check "the $what not killed: every file under its $to name" yes "$(all_under $to)"
+      break
+    fi
+    check "the $what killed at step $at" 9 "$rc"
+    ((rc == 9)) || break
+    points=$((points + 1))
+    take_out
+    put_in photos || { check "the $what killed at step $at: the card back in" 0 1; break; }
+    for n in 3 2 1; do stat "$slot/DCIM/z$n.jpg" >/dev/null; done
+    said=$(half RecoverAtStart | grep -c '^unproven')
+    check "the $what killed at step $at, the card out and back: every file under its old or new name, the shot whole" ok \
+      "$(settled)"
+    echo "  $(cd "$slot/DCIM" && ls -A | grep -v '^z' | tr '\n' ' ')"
+    check "the $what killed at step $at, the card out and back: no record kept" 0 "$(records)"
+    check "the $what killed at step $at, the card out and back: nothing told" 0 "$said"
+  done
+  check "the $what killed at more than one step" yes "$( ((points > 1)) && echo yes || echo no)"
 done
-check "a run killed at more than one step" yes "$( ((points > 1)) && echo yes || echo no)"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
