@@ -2,11 +2,15 @@
 # The photo tip of the Windows program under Wine, on a real X display: the
 # picture of the row under the pointer and under the list's cursor, turned
 # as the camera recorded it, and never the picture of a row it is not over.
+# Then 関連ファイルも同じ名前にする, turned on by the keys: a run renames each
+# JPEG's RAW file and sidecars with it, and 元に戻す brings them all back.
 # The photos are made here by ImageMagick and exiftool; they are named
 # *.TXT, the pattern the window starts with, since the tip reads a file by
 # its content.
 #   wine_photo_test.sh KRONABEL.EXE PREFIX [SHOTS]
 set -u
+# Wine and X pass the Japanese window titles on only in a UTF-8 locale.
+[[ $(locale charmap 2>/dev/null) == UTF-8 ]] || export LANG=C.UTF-8 LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/own_network.sh"
 exe=$(realpath "$1") shots=${3:+$(realpath -m "$3")}
@@ -102,5 +106,41 @@ key ctrl+End
 await_tip "the cursor on B_0002.TXT shows its photo" B_0002.TXT B_0002.TXT
 check "the cursor's photo is turned as recorded" bottom "$(coloured_side "$(tip_id)")"
 check "nothing was chosen" "A_0001.TXT B_0001.TXT B_0002.TXT" "$(names)"
+stop_program
+
+# A shot's files keep one number: the settings menu's last item turned on
+# by Up and Enter, the JPEGs chosen by the pattern box's keys, a whole run,
+# then 元に戻す from the file menu.
+sorted() { (cd "$folder" && ls -A | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'); }
+held() {  # held NAME...: what each file holds, after its name
+  local name
+  for name in "$@"; do printf '%s=%s ' "$name" "$(sed 's/^content of //' "$folder/$name" 2>/dev/null)"; done
+}
+make_folder IMG_0001.JPG IMG_0001.CR2 IMG_0001.JPG.xmp IMG_0002.JPG IMG_0002.XMP
+start_program || display_fail "no main window under Wine"
+click 75 -10  # 設定
+key Up Return  # 関連ファイルも同じ名前にする
+click 664 58  # the pattern box's button
+key Home Down Down Return  # *.JPG
+run_all x || true
+check "the run renames each photo's RAW file and sidecars with it" \
+  "x01.CR2 x01.JPG x01.JPG.xmp x02.JPG x02.XMP" "$(sorted)"
+check "each file keeps its content under its new name" \
+  "x01.CR2=IMG_0001.CR2 x01.JPG.xmp=IMG_0001.JPG.xmp x02.XMP=IMG_0002.XMP " \
+  "$(held x01.CR2 x01.JPG.xmp x02.XMP)"
+xdotool windowactivate --sync "$main" 2>/dev/null
+click 25 -10  # ファイル
+key Down Return  # 元に戻す
+if question=$(window Kronabel "$main"); then
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  key y
+fi
+for _ in $(seq 40); do [[ -e $folder/IMG_0001.CR2 ]] && break; sleep 0.25; done
+settle 0.5
+check "元に戻す brings every file of each shot back" \
+  "IMG_0001.CR2 IMG_0001.JPG IMG_0001.JPG.xmp IMG_0002.JPG IMG_0002.XMP" "$(sorted)"
+check "each file keeps its content under its old name" \
+  "IMG_0001.CR2=IMG_0001.CR2 IMG_0001.JPG.xmp=IMG_0001.JPG.xmp IMG_0002.XMP=IMG_0002.XMP " \
+  "$(held IMG_0001.CR2 IMG_0001.JPG.xmp IMG_0002.XMP)"
 stop_program
 display_summary
