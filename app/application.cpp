@@ -28,8 +28,9 @@ Application::Application(Options options)
       file_system_(options.journal_folder),
       drives_(options.drives ? std::move(options.drives) : std::make_unique<NativeDrives>()),
       help_(find_help_file),
+      photos_(options.photos ? *options.photos : exiv2_),
       model_(Platform{dialogs_, file_system_, *drives_, error_texts_, event_pump_, windows_, help_,
-                      screen_, &photos_}),
+                      screen_, &listing_photos_}),
       form_(model_, *drives_, file_system_, blocker_) {
     qt_dialogs_.set_parent(&form_);
     form_.show_photos(photos_);

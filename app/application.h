@@ -9,6 +9,7 @@
 #include "platform/exiv2_photo_reader.h"
 #include "platform/native_platform.h"
 #include "ui/app_windows.h"
+#include "ui/background_photo_reader.h"
 #include "ui/input_blocker.h"
 #include "ui/main_form.h"
 #include "ui/qt_platform.h"
@@ -29,6 +30,7 @@ class Application {
         // The private folder of the rename journal; none: no journal,
         // empty: one is needed and there is none.
         std::optional<std::string> journal_folder;
+        PhotoReader* photos = nullptr;  // default: exiv2
     };
     Application();
     explicit Application(Options options);
@@ -53,7 +55,10 @@ class Application {
     AppWindows windows_;
     QtHelpEngine help_;
     QtScreen screen_;
-    Exiv2PhotoReader photos_;
+    Exiv2PhotoReader exiv2_;
+    PhotoReader& photos_;
+    // The listing's dates are read off the window's thread.
+    BackgroundPhotoReader listing_photos_{photos_};
     MainWindow model_;
     MainForm form_;
 };

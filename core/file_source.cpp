@@ -1,5 +1,6 @@
 // The drive, folder and pattern choice, and the candidate and selection
 // lists.
+#include <memory>
 #include <set>
 
 #include "error_number.h"
@@ -13,32 +14,54 @@ void MainWindow::disp_data1() {
     clear_list(ControlId::List1);
     clear_list(ControlId::List2);
     set_caption(ControlId::Label3, display_name(s_.File1.path));
-    append_rows(ControlId::List1, listed_files());
-    write_count_labels();
+    list_files();
 }
 
-std::vector<NativePath> MainWindow::listed_files() {
+void MainWindow::list_files() {
+    const unsigned listing = ++listing_;
     std::vector<NativePath> names = p_.file_system.list_files(s_.File1.path, s_.File1.pattern);
-    if (!s_.satsuei_jun.checked || !p_.photos || names.size() < 2) return names;
-    const std::vector<PhotoDates> dates = p_.photos->dates(s_.File1.path, names);
-    if (dates.size() != names.size()) return names;
-    std::vector<NativePath> ordered;
-    ordered.reserve(names.size());
-    for (const std::size_t i : order_by_time_taken(dates)) ordered.push_back(std::move(names[i]));
-    return ordered;
+    if (!s_.satsuei_jun.checked || !p_.photos || names.size() < 2) {
+        show_listed(names);
+        return;
+    }
+    // List1 stays empty until the order is known: a name chosen from it
+    // meanwhile, or "→", would take the name order.
+    clear_list(ControlId::List1);
+    write_count_labels();
+    auto listed = std::make_shared<const std::vector<NativePath>>(std::move(names));
+    p_.photos->read_dates(s_.File1.path, *listed,
+                          [this, listing, listed](const std::vector<PhotoDates>& dates) {
+                              // A listing made since, or a run begun, takes no older order.
+                              if (listing != listing_) return;
+                              if (dates.size() != listed->size()) {
+                                  show_listed(*listed);
+                                  return;
+                              }
+                              std::vector<NativePath> ordered;
+                              ordered.reserve(listed->size());
+                              for (const std::size_t i : order_by_time_taken(dates))
+                                  ordered.push_back((*listed)[i]);
+                              show_listed(ordered);
+                          });
+}
+
+void MainWindow::show_listed(std::vector<NativePath> names) {
+    // The names already chosen stay in List2 as they are.
+    if (!s_.List2.items.empty()) {
+        std::set<NativePath::string_type> chosen;
+        for (const auto& name : s_.List2.items) chosen.insert(name.native());
+        std::erase_if(names,
+                      [&chosen](const NativePath& n) { return chosen.count(n.native()) > 0; });
+    }
+    clear_list(ControlId::List1);
+    append_rows(ControlId::List1, names);
+    write_count_labels();
 }
 
 void MainWindow::satsuei_jun_Click() {
     set_checked(ControlId::satsuei_jun, !s_.satsuei_jun.checked);
-    // List1 again in the new order; the names already chosen stay in List2
-    // as they are.
-    std::set<NativePath::string_type> chosen;
-    for (const auto& name : s_.List2.items) chosen.insert(name.native());
-    std::vector<NativePath> names = listed_files();
-    std::erase_if(names, [&chosen](const NativePath& n) { return chosen.count(n.native()) > 0; });
-    clear_list(ControlId::List1);
-    append_rows(ControlId::List1, names);
-    write_count_labels();
+    // List1 again in the new order.
+    list_files();
 }
 
 void MainWindow::Drive1_Change() {

@@ -123,9 +123,11 @@ class MainWindow {
     void remove_row(ControlId list, std::size_t row);
     void clear_list(ControlId list);
     void write_count_labels();
-    // The folder's matching files in List1's order: by time taken while
-    // that order is on, else as the platform lists them.
-    std::vector<NativePath> listed_files();
+    // Lists the folder's matching files in List1, less those chosen: by
+    // time taken while that order is on, once their dates are read, else
+    // at once as the platform lists them.
+    void list_files();
+    void show_listed(std::vector<NativePath> names);
     void empty_previews();
     void changed(ControlId id);
 
@@ -193,6 +195,9 @@ class MainWindow {
     std::optional<RunRecord> last_run_;
     Platform p_;
     ModelObserver* observer_ = nullptr;
+    // Counts List1's listings and runs, so that the dates of a listing
+    // that another or a run has replaced order nothing.
+    unsigned listing_ = 0;
     bool running_ = false;
     bool close_held_ = false;
     bool closing_ = false;

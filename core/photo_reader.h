@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,25 @@ class PhotoReader {
     // even be looked at, a modification time of 0.
     virtual std::vector<PhotoDates> dates(const NativePath& folder,
                                           const std::vector<NativePath>& names) = 0;
+    // The same dates handed to `done` on the window's thread. A reader for
+    // a window reads them on a thread of its own and returns at once, so
+    // that input is taken meanwhile; a newer read takes the place of one
+    // still going, whose `done` is then never called. This one reads them
+    // now.
+    virtual void read_dates(const NativePath& folder, const std::vector<NativePath>& names,
+                            const std::function<void(std::vector<PhotoDates>)>& done) {
+        done(dates(folder, names));
+    }
     // The file's preview facts, its embedded preview the smallest whose
     // longer side is at least half of `side` pixels. Safe on any thread.
     virtual PhotoPreview preview(const NativePath& /*file*/, int /*side*/) { return {}; }
 };
+
+// The dates of `names` read by `reader` a part at a time, so that a read
+// another has taken the place of stops soon: none once `replaced()` says so.
+std::optional<std::vector<PhotoDates>> dates_unless_replaced(PhotoReader& reader,
+                                                             const NativePath& folder,
+                                                             const std::vector<NativePath>& names,
+                                                             const std::function<bool()>& replaced);
 
 }  // namespace kronabel

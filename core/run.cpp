@@ -171,6 +171,7 @@ void MainWindow::run_reset() {
 
 void MainWindow::begin_run() {
     running_ = true;
+    ++listing_;
     if (observer_) observer_->run_state_changed(true);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "background_photo_reader.h"
 #include "core/main_window.h"
 #include "core/messages.h"
 #include "main_frame.h"
@@ -81,8 +82,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32Help help;
     Win32Screen screen;
     Win32PhotoReader photos;
-    MainWindow model(
-        Platform{dialogs, file_system, drives, error_texts, pump, windows, help, screen, &photos});
+    // The listing's dates are read off the window's thread.
+    BackgroundPhotoReader listing_photos(photos);
+    MainWindow model(Platform{dialogs, file_system, drives, error_texts, pump, windows, help,
+                              screen, &listing_photos});
     MainFrame frame(model, drives, file_system, pump, [&] { drives.read_volume_names(); });
     const HWND main = frame.create();
     dialogs.set_owner(main);

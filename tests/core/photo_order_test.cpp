@@ -1,4 +1,5 @@
 #include "core/photo_order.h"
+#include "core/photo_reader.h"
 #include "core/run_preview.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,40 @@ class TablePhotoReader final : public PhotoReader {
         for (const auto& n : names) out.push_back(by_name[key(n)]);
         return out;
     }
+    // With `later`, the dates are handed over only when the test runs
+    // `pending`, as a reader on a thread of its own hands them over later.
+    bool later = false;
+    std::vector<std::function<void()>> pending;
+    void read_dates(const NativePath& folder, const std::vector<NativePath>& names,
+                    const std::function<void(std::vector<PhotoDates>)>& done) override {
+        if (!later) return PhotoReader::read_dates(folder, names, done);
+        pending.push_back([this, folder, names, done] { done(dates(folder, names)); });
+    }
 };
+
+// A long listing is read a part at a time, every file's dates in their
+// place; a read replaced stops before its next part, one not begun reads
+// nothing.
+TEST(DatesUnlessReplaced, ReadsInPartsAndStopsOnceReplaced) {
+    TablePhotoReader reader;
+    std::vector<NativePath> names;
+    for (int i = 0; i < 1300; ++i) {
+        names.push_back(native_name("n" + std::to_string(i) + ".JPG"));
+        reader.by_name[key(names.back())].taken = std::to_string(i);
+    }
+    const auto all = dates_unless_replaced(reader, "/f", names, [] { return false; });
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ((*all)[i].taken, std::to_string(i));
+    EXPECT_GT(reader.folders_read.size(), 1u);
+    reader.folders_read.clear();
+    EXPECT_FALSE(
+        dates_unless_replaced(reader, "/f", names, [&] { return !reader.folders_read.empty(); }));
+    EXPECT_EQ(reader.folders_read.size(), 1u);
+    names.resize(2);
+    EXPECT_FALSE(dates_unless_replaced(reader, "/f", names, [] { return true; }));
+    EXPECT_EQ(reader.folders_read.size(), 1u);
+}
 
 struct PhotoOrderMenu : ::testing::Test {
     FakeDialogs dialogs;
@@ -238,6 +272,51 @@ TEST_F(PhotoOrderMenu, TurningItOnOrOffReordersList1AndKeepsTheChosenNames) {
     EXPECT_FALSE(model.state().satsuei_jun.checked);
     EXPECT_EQ(list(ControlId::List1), (Names{"A_1.JPG", "B_1.JPG", "B_2.JPG", "notes.JPG"}));
     EXPECT_EQ(list(ControlId::List2), (Names{"A_2.JPG"}));
+}
+
+// Dates read later: List1 waits for them, empty, while input is taken;
+// the dates of a listing replaced since (another folder, the order turned
+// off, a run) order nothing; the names chosen meanwhile stay chosen.
+TEST_F(PhotoOrderMenu, AListingWaitsForItsDatesAndTakesNoneOfAListingReplaced) {
+    photos.later = true;
+    model.user_clicks(ControlId::satsuei_jun);
+    EXPECT_TRUE(model.state().satsuei_jun.checked);
+    EXPECT_EQ(list(ControlId::List1), Names{});
+    EXPECT_EQ(model.state().Label1.caption, "読込ファイル数　0　個");
+    model.user_opens_folder(NativePath("/home/user/sub"));
+    ASSERT_EQ(photos.pending.size(), 2u);
+    photos.pending[0]();  // the folder left
+    EXPECT_EQ(list(ControlId::List1), Names{});
+    photos.pending[1]();
+    EXPECT_EQ(list(ControlId::List1), (Names{"y.JPG", "x.JPG"}));
+    EXPECT_EQ(model.state().Label1.caption, "読込ファイル数　2　個");
+
+    // Turned off before they come, they order nothing; turned on again,
+    // the name chosen meanwhile stays chosen.
+    model.user_opens_folder(NativePath("/home/user"));
+    model.user_clicks(ControlId::satsuei_jun);
+    EXPECT_EQ(list(ControlId::List1),
+              (Names{"A_1.JPG", "A_2.JPG", "B_1.JPG", "B_2.JPG", "notes.JPG"}));
+    photos.pending[2]();
+    EXPECT_EQ(list(ControlId::List1),
+              (Names{"A_1.JPG", "A_2.JPG", "B_1.JPG", "B_2.JPG", "notes.JPG"}));
+    model.user_chooses_item(ControlId::List1, 3);  // B_2.JPG
+    model.user_clicks(ControlId::satsuei_jun);
+    photos.pending[3]();
+    EXPECT_EQ(list(ControlId::List1), (Names{"A_1.JPG", "B_1.JPG", "A_2.JPG", "notes.JPG"}));
+    EXPECT_EQ(list(ControlId::List2), (Names{"B_2.JPG"}));
+
+    // A run begun before they come: its end leaves List1 empty.
+    model.user_opens_folder(NativePath("/home/user/sub"));
+    photos.pending.back()();
+    model.user_clicks(ControlId::Command2);  // →
+    model.set_text(ControlId::Text2, "p");
+    model.user_clicks(ControlId::satsuei_jun);
+    model.user_clicks(ControlId::satsuei_jun);
+    model.user_clicks(ControlId::Command4);
+    EXPECT_EQ(dialogs.shown.back().text, "変換が終了しました。");
+    photos.pending.back()();
+    EXPECT_EQ(list(ControlId::List1), Names{});
 }
 
 // 関連ファイルも同じ名前にする: the plan holds each photo, then its

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include "support/held_photo_reader.h"
 #include "support/test_photos.h"
 #include "ui/folder_icons.h"
 #include "window_fixture.h"
@@ -233,11 +234,58 @@ TEST_F(MainFormTest, ThePhotoOrderItemMarksItselfAndOrdersList1) {
     EXPECT_FALSE(item->isChecked());
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    EXPECT_EQ(shown(ControlId::List1), (Names{"B.JPG", "A.JPG"}));
+    EXPECT_TRUE(wait_until([&] {
+        return shown(ControlId::List1) == Names{"B.JPG", "A.JPG"};
+    })) << shown(ControlId::List1).size();
     item->trigger();
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(item->isCheckable());
     EXPECT_EQ(shown(ControlId::List1), (Names{"A.JPG", "B.JPG"}));
+}
+
+// With the order on, the dates are read off the window's thread: the
+// window takes keys meanwhile, with List1 empty until the order is known,
+// and the dates of a listing replaced meanwhile order nothing.
+TEST_F(MainFormTest, ThePhotoOrderIsReadWhileTheWindowTakesInput) {
+    HeldPhotoReader<Exiv2PhotoReader> reader;
+    photos = &reader;
+    open({});
+    // Every read let through before the window goes, whatever the end.
+    struct LetGo {
+        HeldPhotoReader<Exiv2PhotoReader>& reader;
+        std::unique_ptr<Application>& app;
+        ~LetGo() {
+            reader.allow(1000);
+            app.reset();
+        }
+    } let_go{reader, app};
+    for (const auto& [name, taken] : std::vector<std::pair<std::string, std::string>>{
+             {"A.JPG", "2024:05:01 10:00:02"}, {"B.JPG", "2024:05:01 10:00:01"}})
+        ASSERT_TRUE(make_photo(dir / name, TestPhoto{.taken = taken}));
+    app->model().user_chooses_pattern(2);  // *.JPG
+    QAction* order = app->form().menu_action(ControlId::satsuei_jun);
+    order->trigger();
+    EXPECT_TRUE(wait_until([&] { return reader.asked() == 1; }));
+    EXPECT_EQ(shown(ControlId::List1), Names{});
+    type(ControlId::Text2, QStringLiteral("ab"));
+    EXPECT_EQ(widget<QLineEdit>(ControlId::Text2)->text(), QStringLiteral("ab"));
+    reader.allow(1);
+    EXPECT_TRUE(wait_until([&] { return shown(ControlId::List1) == Names{"B.JPG", "A.JPG"}; }));
+
+    // Listed again, then turned off (name order at once) and on while the
+    // first read is held: its dates, read before the last one begins,
+    // leave List1 empty until the last one's come.
+    app->model().user_chooses_pattern(2);
+    EXPECT_TRUE(wait_until([&] { return reader.asked() == 2; }));
+    order->trigger();
+    EXPECT_EQ(shown(ControlId::List1), (Names{"A.JPG", "B.JPG"}));
+    order->trigger();
+    reader.allow(2);
+    EXPECT_TRUE(wait_until([&] { return reader.asked() == 3; }));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(shown(ControlId::List1), Names{});
+    reader.allow(3);
+    EXPECT_TRUE(wait_until([&] { return shown(ControlId::List1) == Names{"B.JPG", "A.JPG"}; }));
 }
 
 // 設定 › 関連ファイルも同じ名前にする: unchecked at first, a mark while on.

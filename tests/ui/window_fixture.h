@@ -4,10 +4,13 @@
 // answered through the fake dialogs unless a test asks for real ones.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <functional>
 
 #include "app/application.h"
 #include "platform/posix_drives.h"
@@ -26,11 +29,13 @@ struct WindowFixture {
     TempFolder dir;
     FakeDialogs dialogs;
     std::unique_ptr<Application> app;
+    PhotoReader* photos = nullptr;  // the photos' reader; none: exiv2
 
     void open(const std::vector<std::string>& files, bool real_dialogs = false) {
         dir.write_all(files);
         Application::Options options;
         if (!real_dialogs) options.dialogs = &dialogs;
+        options.photos = photos;
         options.drives = std::make_unique<PosixDrives>(std::vector<Drive>{{"/", "/"}}, dir.path());
         app = std::make_unique<Application>(std::move(options));
         app->show();
@@ -38,6 +43,18 @@ struct WindowFixture {
         QCoreApplication::processEvents();
     }
     const MainWindowState& s() const { return app->model().state(); }
+    // Lets events run until `done` holds, for at most a minute; whether it
+    // came to hold.
+    static bool wait_until(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 60000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        return true;
+    }
     template <typename W = QWidget>
     W* widget(ControlId id) const {
         return qobject_cast<W*>(app->form().control(id));

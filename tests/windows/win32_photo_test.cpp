@@ -19,7 +19,10 @@
 #include "platform/error_numbers.h"
 #include "platform/win32_drives.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_photo_reader.h"
 #include "support/fakes.h"
+#include "support/held_photo_reader.h"
+#include "win32/background_photo_reader.h"
 #include "win32/control_ids.h"
 #include "win32/main_frame.h"
 #include "win32/photo_decode.h"
@@ -384,6 +387,101 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
     frame_->run_state_changed(false);
     rest_on(0);
     EXPECT_TRUE(pump_until([&] { return shows(L"a.JPG"); }));
+}
+
+// The main window over two photos taken in the other order than their
+// names', their dates read by the program's reader on a thread of its own.
+class PhotoOrderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  (L"kronabel-order-" + std::to_wstring(GetCurrentProcessId()));
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / L"A.JPG", std::ios::binary)
+            << with_exif(jpeg(16, 16), 1, "2024:05:01 10:00:02");
+        std::ofstream(folder_ / L"B.JPG", std::ios::binary)
+            << with_exif(jpeg(16, 16), 1, "2024:05:01 10:00:01");
+        drives_ =
+            std::make_unique<Win32Drives>(std::vector<Drive>{{folder_.root_path(), ""}}, folder_);
+        model_ = std::make_unique<MainWindow>(Platform{dialogs_, files_, *drives_, errors_, pump_,
+                                                       windows_, help_, screen_, &listing_});
+        frame_ = std::make_unique<MainFrame>(*model_, *drives_, files_, pump_);
+        main_ = frame_->create();
+        model_->user_chooses_pattern(2);  // *.JPG
+    }
+    void TearDown() override {
+        held_.allow(1000);
+        DestroyWindow(main_);
+        frame_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    HWND at(ControlId id) const {
+        return GetDlgItem(main_, kWin32ControlBase + static_cast<int>(id));
+    }
+    std::vector<std::wstring> rows() const {
+        std::vector<std::wstring> out;
+        HWND list = at(ControlId::List1);
+        const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (int row = 0; row < count; ++row) {
+            std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)),
+                              L'\0');
+            SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+            out.push_back(text);
+        }
+        return out;
+    }
+    void order() {
+        SendMessageW(main_, WM_COMMAND, kWin32MenuBase + static_cast<int>(ControlId::satsuei_jun),
+                     0);
+    }
+
+    ComThread com_;
+    NativePath folder_;
+    FakeDialogs dialogs_;
+    Win32FileSystem files_{fs::temp_directory_path() / L"kronabel-order-journal"};
+    std::unique_ptr<Win32Drives> drives_;
+    StandardErrorTexts errors_;
+    Win32EventPump pump_;
+    FakeWindows windows_;
+    FakeHelp help_;
+    FakeScreen screen_;
+    HeldPhotoReader<Win32PhotoReader> held_;
+    BackgroundPhotoReader listing_{held_};
+    std::unique_ptr<MainWindow> model_;
+    std::unique_ptr<MainFrame> frame_;
+    HWND main_ = nullptr;
+};
+
+using Rows = std::vector<std::wstring>;
+
+// The window takes keys while the dates are read, List1 empty until the
+// order is known; the dates of a listing replaced meanwhile order nothing.
+TEST_F(PhotoOrderTest, IsReadWhileTheWindowTakesInput) {
+    ASSERT_EQ(rows(), (Rows{L"A.JPG", L"B.JPG"}));
+    order();
+    EXPECT_TRUE(pump_until([&] { return held_.asked() == 1; }));
+    EXPECT_EQ(rows(), Rows{});
+    PostMessageW(at(ControlId::Text2), WM_CHAR, L'a', 1);
+    EXPECT_TRUE(pump_until([&] { return window_text(at(ControlId::Text2)) == L"a"; }));
+    held_.allow(1);
+    EXPECT_TRUE(pump_until([&] { return rows() == Rows{L"B.JPG", L"A.JPG"}; }));
+
+    // Listed again, then turned off (name order at once) and on while that
+    // read is held: its dates, read before the last one begins, leave
+    // List1 empty until the last one's come.
+    model_->user_chooses_pattern(2);
+    EXPECT_TRUE(pump_until([&] { return held_.asked() == 2; }));
+    order();
+    EXPECT_EQ(rows(), (Rows{L"A.JPG", L"B.JPG"}));
+    order();
+    held_.allow(2);
+    EXPECT_TRUE(pump_until([&] { return held_.asked() == 3; }));
+    int rounds = 0;
+    pump_until([&] { return ++rounds > 10; });
+    EXPECT_EQ(rows(), Rows{});
+    held_.allow(3);
+    EXPECT_TRUE(pump_until([&] { return rows() == Rows{L"B.JPG", L"A.JPG"}; }));
 }
 
 }  // namespace
