@@ -1,6 +1,7 @@
 // 10,000 JPEGs listed in the order they were taken (the listing, exiv2's
 // reads and the order, through the window model) against a bare loop of
-// exiv2 reading each one's DateTimeOriginal.
+// exiv2 reading each one's DateTimeOriginal; also as the window has them,
+// read on a thread of their own and handed back through Qt's event loop.
 #include <exiv2/exiv2.hpp>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,11 @@
 #include "platform/posix_drives.h"
 #include "platform/posix_file_system.h"
 #include "quiet_platform.h"
+#ifdef KRONABEL_BENCH_QT
+#include <QCoreApplication>
+
+#include "ui/background_photo_reader.h"
+#endif
 
 using namespace kronabel;
 using namespace kronabel::bench;
@@ -48,7 +54,8 @@ void fill_photos(const Folder& folder) {
     }
 }
 
-void order(unsigned threads, const char* name, const Folder& folder) {
+// `background`: the reader the window has, the dates read off its thread.
+void order(unsigned threads, const char* name, const Folder& folder, bool background = false) {
     Yes dialogs;
     PosixFileSystem fs;
     PosixDrives drives({{"/", "/"}}, folder.path());
@@ -57,8 +64,13 @@ void order(unsigned threads, const char* name, const Folder& folder) {
     NoWindows windows;
     NoHelp help;
     FixedScreen screen;
-    Exiv2PhotoReader photos(threads);
-    MainWindow model(Platform{dialogs, fs, drives, errors, pump, windows, help, screen, &photos});
+    Exiv2PhotoReader exiv2(threads);
+    PhotoReader* photos = &exiv2;
+#ifdef KRONABEL_BENCH_QT
+    BackgroundPhotoReader window_reader(exiv2);
+    if (background) photos = &window_reader;
+#endif
+    MainWindow model(Platform{dialogs, fs, drives, errors, pump, windows, help, screen, photos});
     model.maindisp_Load();
     model.user_chooses_pattern(2);  // *.JPG
     std::size_t dated = 0;
@@ -78,7 +90,14 @@ void order(unsigned threads, const char* name, const Folder& folder) {
         [&] {
             if (model.state().satsuei_jun.checked) model.user_clicks(ControlId::satsuei_jun);
         },
-        [&] { model.user_clicks(ControlId::satsuei_jun); });
+        [&] {
+            model.user_clicks(ControlId::satsuei_jun);
+#ifdef KRONABEL_BENCH_QT
+            // Until the dates are back and List1 shows the order.
+            while (model.state().List1.items.size() != kCount)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+#endif
+        });
     if (dated != 5u * kCount || model.state().List1.items.size() != kCount ||
         model.state().List1.items.front().native() != numbered("IMG_", kCount - 1, ".JPG")) {
         std::fprintf(stderr, "%s: not ordered as taken\n", name);
@@ -88,9 +107,16 @@ void order(unsigned threads, const char* name, const Folder& folder) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Folder folder;
     fill_photos(folder);
     order(0, "photo_order_10000_jpeg_vs_exiv2_loop", folder);
     order(1, "photo_order_10000_jpeg_one_thread_vs_exiv2_loop", folder);
+#ifdef KRONABEL_BENCH_QT
+    QCoreApplication app(argc, argv);
+    order(0, "photo_order_10000_jpeg_off_the_window_thread_vs_exiv2_loop", folder, true);
+#else
+    (void)argc;
+    (void)argv;
+#endif
 }
