@@ -79,8 +79,11 @@ Handle thumbnail_of(const heif_image_handle* image, int side) {
     return best;
 }
 
-// The image decoded to 8-bit RGB rows, its transformations applied.
-bool decode_into(const heif_image_handle* handle, PhotoPreview& out) {
+// The image decoded to 8-bit RGB rows, its transformations applied, and
+// made smaller by the largest whole factor that keeps its longer side at
+// least `side`, each pixel the mean of its block: a phone's 12-megapixel
+// photo is not copied whole for a picture of `side` pixels.
+bool decode_into(const heif_image_handle* handle, int side, PhotoPreview& out) {
     heif_image* decoded = nullptr;
     if (heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
                           nullptr)
@@ -93,13 +96,28 @@ bool decode_into(const heif_image_handle* handle, PhotoPreview& out) {
     const std::uint8_t* rows =
         heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     if (!rows || width <= 0 || height <= 0 || stride < width * 3) return false;
-    const auto row = static_cast<std::size_t>(width) * 3;
-    out.rgb.resize(row * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::copy_n(rows + static_cast<std::ptrdiff_t>(y) * stride, row,
-                    out.rgb.begin() + static_cast<std::ptrdiff_t>(row * y));
-    out.rgb_width = width;
-    out.rgb_height = height;
+    const int factor = std::max(1, std::max(width, height) / std::max(side, 1));
+    const int w = width / factor, h = height / factor;
+    const auto row = static_cast<std::size_t>(w) * 3;
+    out.rgb.resize(row * static_cast<std::size_t>(h));
+    std::vector<unsigned> sums(row);
+    const unsigned block = static_cast<unsigned>(factor) * static_cast<unsigned>(factor);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const std::uint8_t* in = rows + static_cast<std::ptrdiff_t>(y * factor + dy) * stride;
+            for (std::size_t x = 0; x < row; x += 3)
+                for (int dx = 0; dx < factor; ++dx, in += 3) {
+                    sums[x] += in[0];
+                    sums[x + 1] += in[1];
+                    sums[x + 2] += in[2];
+                }
+        }
+        std::uint8_t* to = out.rgb.data() + row * static_cast<std::size_t>(y);
+        for (std::size_t i = 0; i < row; ++i) to[i] = static_cast<std::uint8_t>(sums[i] / block);
+    }
+    out.rgb_width = w;
+    out.rgb_height = h;
     return true;
 }
 
@@ -128,11 +146,11 @@ HeifPhoto read_heif(const NativePath& file, int side) {
     preview.height = heif_image_handle_get_height(image.get());
     if (side <= 0) return out;
     if (const Handle thumbnail = thumbnail_of(image.get(), side);
-        thumbnail && decode_into(thumbnail.get(), preview)) {
+        thumbnail && decode_into(thumbnail.get(), side, preview)) {
         preview.rgb_from_preview = true;
         return out;
     }
-    decode_into(image.get(), preview);
+    decode_into(image.get(), side, preview);
     return out;
 }
 

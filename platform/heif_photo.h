@@ -15,8 +15,9 @@ struct HeifPhoto {
     // Its picture decoded (from its smallest thumbnail whose longer side
     // is at least half of the side asked for, else the image itself),
     // turned and mirrored by the file's own transformations, so that its
-    // orientation is 1 whatever its EXIF block says; its size as it
-    // stands. No date: that is in the EXIF block.
+    // orientation is 1 whatever its EXIF block says, and reduced to less
+    // than twice the side asked for; its size as it stands. No date: that
+    // is in the EXIF block.
     PhotoPreview preview;
     std::string exif;  // the primary image's EXIF block from its TIFF header on; empty when none
 };
