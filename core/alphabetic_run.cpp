@@ -75,7 +75,7 @@ void MainWindow::change_abc() {
     const auto planned = [&](std::size_t k) {
         return sequence_name(s_.base_name, letter_group_of(k), s_.ext_pattern);
     };
-    if (p_.dialogs.show(confirmation(planned)) != Answer::Yes) return;
+    if (!confirmed(planned)) return;
 
     const auto renamer = begin_renaming(planned);
     if (!renamer) return;

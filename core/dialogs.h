@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-namespace kronabel {
+#include "details_on_request.h"
 
-class RunDetails;
+namespace kronabel {
 
 enum class Buttons { Ok, YesNo };
 enum class Icon { None, Question, Critical };
@@ -22,7 +21,7 @@ struct Message {
     Answer default_button = Answer::Ok;
     // More that the box can show on request (the details window); not
     // part of what the message is.
-    std::shared_ptr<const RunDetails> details = {};
+    DetailsOnRequest details = {};
 
     bool operator==(const Message& other) const {
         return text == other.text && title == other.title && buttons == other.buttons &&

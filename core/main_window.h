@@ -140,8 +140,9 @@ class MainWindow {
     // The renaming of one run, shared by both patterns: begin, rename the
     // files one by one and show the progress after each (either returns
     // false once the run has ended, by a failure or a held close), finish.
-    // The question before a run, with every old → new pair in its details.
-    Message confirmation(const std::function<std::string(std::size_t)>& new_name);
+    // The question before a run, with every old → new pair in its details
+    // (made only if they are opened); whether it was answered Yes.
+    bool confirmed(const std::function<std::string(std::size_t)>& new_name);
     // Opens the folder and hands the renamer the run's plan; none when the
     // renamer refuses the run (its message shown, the run reset).
     std::unique_ptr<FolderRenamer> begin_renaming(

@@ -42,7 +42,7 @@ void MainWindow::change_suu() {
     const auto new_name = [&](std::size_t k) {
         return name_of(start + static_cast<std::int64_t>(k));
     };
-    if (p_.dialogs.show(confirmation(new_name)) != Answer::Yes) return;
+    if (!confirmed(new_name)) return;
 
     const auto renamer = begin_renaming(new_name);
     if (!renamer) return;

@@ -1,6 +1,7 @@
 // What every renaming run shares: the start button, the begin and the end
 // of a run, the step of one file, the handling of a failed rename and the
 // run reset.
+#include <optional>
 #include <unordered_set>
 
 #include "main_window.h"
@@ -26,16 +27,27 @@ void MainWindow::Command4_Click() {
         change_abc();
 }
 
-Message MainWindow::confirmation(const std::function<std::string(std::size_t)>& new_name) {
+bool MainWindow::confirmed(const std::function<std::string(std::size_t)>& new_name) {
     Message question = kConfirmRun;
     const NativePath& folder = s_.File1.path;
-    const FolderFacts facts = p_.file_system.folder_facts(folder);
-    companions_ = run_companions(facts, new_name);
-    question.details = std::make_shared<const RunDetails>(run_details(
-        s_.List2.items, facts, new_name,
-        [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); },
-        companions_));
-    return question;
+    // The companions move with the run, so the folder is read for them
+    // now; for the details alone only when they are opened.
+    std::optional<FolderFacts> facts;
+    companions_.clear();
+    if (s_.kanren.checked) {
+        facts = p_.file_system.folder_facts(folder);
+        companions_ = run_companions(*facts, new_name);
+    }
+    question.details = DetailsOnRequest([&] {
+        if (!facts) facts = p_.file_system.folder_facts(folder);
+        return run_details(
+            s_.List2.items, *facts, new_name,
+            [&](const NativePath& name) { return p_.file_system.refuses_name(folder, name); },
+            companions_);
+    });
+    const Answer answer = p_.dialogs.show(question);
+    question.details.close();
+    return answer == Answer::Yes;
 }
 
 std::unique_ptr<FolderRenamer> MainWindow::begin_renaming(

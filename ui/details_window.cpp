@@ -114,14 +114,14 @@ void DetailsWindow::showEvent(QShowEvent* event) {
     rows_->setFocus();
 }
 
-void add_details_button(QMessageBox& box, std::shared_ptr<const RunDetails> details) {
+void add_details_button(QMessageBox& box, const DetailsOnRequest& details) {
     auto* button = box.addButton(qs(text::kDetailsOpen), QMessageBox::ActionRole);
     button->setObjectName(QStringLiteral("details_button"));
     // The box answers every button of its own by closing; this one opens
     // the details over it instead.
     if (auto* row = box.findChild<QDialogButtonBox*>()) button->disconnect(row);
     QObject::connect(button, &QAbstractButton::clicked, &box, [&box, details] {
-        DetailsWindow window(&box, details);
+        DetailsWindow window(&box, details.get());
         window.exec();
     });
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "core/details_on_request.h"
 #include "core/run_preview.h"
 
 class QLabel;
@@ -51,6 +52,6 @@ class DetailsWindow final : public QDialog {
 
 // Gives a message box a button that opens the details window over it; the
 // box stays open with its own buttons.
-void add_details_button(QMessageBox& box, std::shared_ptr<const RunDetails> details);
+void add_details_button(QMessageBox& box, const DetailsOnRequest& details);
 
 }  // namespace kronabel

@@ -26,7 +26,7 @@ constexpr int kDetailsButton = 100;
 // the question stays open.
 HRESULT CALLBACK question_events(HWND dialog, UINT event, WPARAM button, LPARAM, LONG_PTR message) {
     if (event != TDN_BUTTON_CLICKED || button != kDetailsButton) return S_OK;
-    run_details_window(dialog, reinterpret_cast<const Message*>(message)->details);
+    run_details_window(dialog, reinterpret_cast<const Message*>(message)->details.get());
     return S_FALSE;
 }
 

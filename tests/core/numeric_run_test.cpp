@@ -214,6 +214,47 @@ TEST_F(NumericRunTest, CloseDuringARunStopsAfterTheCurrentFileThenCloses) {
     EXPECT_EQ(windows.calls.back().second, WindowId::maindisp);
 }
 
+// A question's details are made only when they are opened before the
+// answer: the folder is read for them then, once, and not at all for a
+// question answered without them (it is read for the run's companions
+// only, with those on). Once answered, they can no longer be made. The
+// run is the same either way.
+struct Opening {
+    bool companions, opened;
+    int folder_reads;
+};
+
+class DetailsOnOpening : public NumericRunTest, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(DetailsOnOpening, AreMadeOnlyWhenOpened) {
+    fs.add("/home/user", {"b.jpg", "a.jpg", "a.xmp"});
+    model.maindisp_Load();
+    model.user_chooses_pattern(2);  // *.JPG
+    pick({"b.jpg", "a.jpg"});
+    model.user_edits_text(ControlId::Text2, "p");
+    if (GetParam().companions) model.user_clicks(ControlId::kanren);
+    dialogs.open_details = GetParam().opened;
+    model.user_clicks(ControlId::Command4);
+    EXPECT_EQ(fs.facts_read, GetParam().folder_reads);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    ASSERT_TRUE(dialogs.shown[0].details);
+    if (GetParam().opened) {
+        const std::string text = dialogs.shown[0].details->text();
+        EXPECT_EQ(text.substr(text.find('\n') + 1),
+                  GetParam().companions ? "b.jpg → p01.JPG\na.jpg → p02.JPG\n　　a.xmp → p02.xmp"
+                                        : "b.jpg → p01.JPG\na.jpg → p02.JPG");
+    } else {
+        EXPECT_EQ(dialogs.shown[0].details.get(), nullptr);
+    }
+    const Names renamed = GetParam().companions ? Names{"p01.JPG", "p02.JPG", "p02.xmp"}
+                                                : Names{"a.xmp", "p01.JPG", "p02.JPG"};
+    EXPECT_EQ(fs.names("/home/user"), renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DetailsOnOpening,
+                         ::testing::Values(Opening{false, false, 0}, Opening{false, true, 1},
+                                           Opening{true, false, 1}, Opening{true, true, 1}));
+
 }  // namespace
 }  // namespace kronabel::testing
 

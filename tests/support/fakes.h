@@ -31,8 +31,11 @@ class FakeDialogs final : public Dialogs {
     std::vector<Message> shown;
     std::deque<Answer> answers;  // for Yes/No questions; Yes when empty
     std::function<void(const Message&)> on_show;
+    // Whether the details of a question are opened before it is answered.
+    bool open_details = true;
 
     Answer show(const Message& message) override {
+        if (open_details) message.details.get();
         shown.push_back(message);
         if (on_show) on_show(message);
         if (message.buttons == Buttons::Ok) return Answer::Ok;
@@ -83,7 +86,9 @@ class FakeFileSystem final : public FileSystem {
     // How the folders take names, for the confirmation's details.
     bool case_insensitive = false;
     bool writable = true;
+    int facts_read = 0;  // how often folder_facts was asked
     FolderFacts folder_facts(const NativePath& folder) override {
+        ++facts_read;
         FolderFacts facts{{}, case_insensitive, writable};
         for (const auto& n : names(key(folder))) facts.entries.push_back({n, false});
         return facts;
