@@ -15,6 +15,7 @@
 #include "core/natural_order.h"
 #include "platform/posix_drives.h"
 #include "platform/posix_file_system.h"
+#include "platform/rename_journal.h"
 #include "run_session.h"
 
 using namespace kronabel;
@@ -22,8 +23,9 @@ using namespace kronabel::bench;
 
 namespace {
 
-// The run against the bare renameat2 loop, and where `name` is given one
-// more time against that loop with each file's identity asked first.
+// The run against the bare renameat2 loop to the same new names, and
+// where `with_identity` is given one more time against that loop with
+// each file's identity asked first.
 void bench_run(const char* name, const char* with_identity, const std::string& folder, int count,
                bool letters) {
     RunSession<PosixFileSystem, PosixDrives> session;
@@ -32,12 +34,22 @@ void bench_run(const char* name, const char* with_identity, const std::string& f
         session.prepare({"/", "/"}, folder, letters);
     };
     compare(
-        name, 5, [&] { fill_images_at(folder, count); }, [&] { bare_renames_at(folder, count); },
-        prepare, [&] { session.start(); }, 1.05);
+        name, 5, [&] { fill_images_at(folder, count); },
+        [&] { bare_renames_at(folder, count, letters); }, prepare, [&] { session.start(); }, 1.05);
     if (with_identity)
         compare(
             with_identity, 5, [&] { fill_images_at(folder, count); },
-            [&] { identity_renames_at(folder, count); }, prepare, [&] { session.start(); });
+            [&] { identity_renames_at(folder, count, letters); }, prepare,
+            [&] { session.start(); });
+    // The last round was the run's: its names are the baseline's.
+    std::vector<std::string> given, expected;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        given.push_back(e.path().filename().string());
+    for (int i = 0; i < count; ++i) expected.push_back(run_name(i, letters));
+    std::sort(given.begin(), given.end());
+    std::sort(expected.begin(), expected.end());
+    if (given != expected)
+        std::fprintf(stderr, "%s: the run gave other names than its loop\n", name);
 }
 
 // The names of the folder in natural order.
@@ -66,23 +78,63 @@ void placeholder_renames(const std::string& folder, const std::vector<std::strin
     close(fd);
 }
 
-void bench_exfat_run(const std::string& folder, int count) {
+// The same loop as a renamer that a kill must not leave unsure does it at
+// the least: its plan written down before the first rename (each file's
+// old and new name with its identity, one line a file, in a file of
+// `journal`), its data and its entry synced; the renames synced before the
+// plan is taken away.
+void journaled_placeholder_renames(const std::string& folder, const std::string& journal,
+                                   const std::vector<std::string>& from,
+                                   const std::vector<std::string>& to) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    std::string plan;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        struct stat st {};
+        fstatat(fd, from[i].c_str(), &st, AT_SYMLINK_NOFOLLOW);
+        plan += from[i] + '\t' + to[i] + '\t' + std::to_string(st.st_size) + '\t' +
+                std::to_string(st.st_mtim.tv_sec) + '\t' + std::to_string(st.st_mtim.tv_nsec) +
+                '\t' + std::to_string(st.st_ino) + '\n';
+    }
+    const std::string path = journal + "/plan";
+    const int plan_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (write(plan_fd, plan.data(), plan.size()) != static_cast<ssize_t>(plan.size()))
+        std::fprintf(stderr, "the plan was not written\n");
+    fdatasync(plan_fd);
+    close(plan_fd);
+    const int journal_fd = open(journal.c_str(), O_RDONLY | O_DIRECTORY);
+    fsync(journal_fd);
+    close(journal_fd);
+    placeholder_renames(folder, from, to);
+    fsync(fd);
+    close(fd);
+    unlink(path.c_str());
+}
+
+// On exFAT, the run (its plan journaled in `journal`, as the program does)
+// against both loops: each round of the run renames the files to the
+// run's names, each round of a loop renames them back. One run before the
+// first round gives the folder the run's names.
+void bench_exfat_run(const std::string& folder, const std::string& journal, int count) {
     fill_images_at(folder, count);
     std::vector<std::string> images;
     for (int i = 0; i < count; ++i) images.push_back(numbered("IMG_", i, ".JPG"));
-    RunSession<PosixFileSystem, PosixDrives> session;
+    RunSession<PosixFileSystem, PosixDrives> session(journal);
+    session.prepare({"/", "/"}, folder, false);
+    session.start();
     std::vector<std::string> renamed;
-    const std::string name =
-        "numeric_run_exfat_" + std::to_string(count) + "_vs_fstatat_mknodat_renameat";
-    compare(
-        name.c_str(), 5, [&] { renamed = sorted_names(folder); },
-        [&] { placeholder_renames(folder, renamed, images); },
-        [&] {
-            session.prepare({"/", "/"}, folder, false);
-        },
-        [&] { session.start(); }, 1.10);
+    const auto prepare_loop = [&] { renamed = sorted_names(folder); };
+    const auto prepare_run = [&] { session.prepare({"/", "/"}, folder, false); };
+    const std::string counted = "numeric_run_exfat_" + std::to_string(count);
+    compare((counted + "_vs_fstatat_mknodat_renameat").c_str(), 5, prepare_loop,
+            [&] { placeholder_renames(folder, renamed, images); }, prepare_run,
+            [&] { session.start(); }, 1.10);
+    compare((counted + "_vs_journaled_fstatat_mknodat_renameat").c_str(), 5, prepare_loop,
+            [&] { journaled_placeholder_renames(folder, journal, renamed, images); }, prepare_run,
+            [&] { session.start(); });
     if (sorted_names(folder).front().rfind("photo", 0) != 0)
         std::fprintf(stderr, "the exFAT run renamed nothing\n");
+    if (RenameJournal::files_in(journal).size() != 0)
+        std::fprintf(stderr, "the exFAT run left its journal\n");
 }
 
 }  // namespace
@@ -105,10 +157,13 @@ int main() {
     } else {
         std::fprintf(stderr, "no ext4 volume (needs root and mkfs.ext4): left out\n");
     }
-    if (const Volume exfat("exfat", 4096); exfat.ok()) {
-        const std::string folder = exfat.path() + "/files";
+    // The journal on a disk of its own, as a home folder is.
+    const Volume exfat("exfat", 4096), home("ext4", 100);
+    if (exfat.ok() && home.ok()) {
+        const std::string folder = exfat.path() + "/files", journal = home.path() + "/kronabel";
         mkdir(folder.c_str(), 0700);
-        bench_exfat_run(folder, 4096);
+        mkdir(journal.c_str(), 0700);
+        bench_exfat_run(folder, journal, 4096);
     } else {
         std::fprintf(stderr, "no exFAT volume (needs root, mkfs.exfat, exfat-fuse): left out\n");
     }

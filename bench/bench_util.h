@@ -96,26 +96,35 @@ inline void fill_images(const Folder& folder, int count) {
     fill_images_at(folder.path(), count);
 }
 
+// The new name a run with the base name "photo" gives its i-th file (from
+// 0) of `fill_images`': "photo000001.JPG"... for up to 99,999 files, or
+// with `letters` "photoaaa.JPG", "photoaab.JPG"...
+inline std::string run_name(int i, bool letters) {
+    if (!letters) return numbered("photo", i + 1, ".JPG");
+    std::string group(3, 'a');
+    for (int p = 3, k = i; p-- > 0; k /= 26) group[static_cast<std::size_t>(p)] = 'a' + k % 26;
+    return "photo" + group + ".JPG";
+}
+
 // The baseline of a run: a bare renameat2 loop over the files that
-// `fill_images` made.
-inline void bare_renames_at(const std::string& folder, int count) {
+// `fill_images` made, to the names the run gives them.
+inline void bare_renames_at(const std::string& folder, int count, bool letters = false) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     for (int i = 0; i < count; ++i)
-        renameat2(fd, numbered("IMG_", i, ".JPG").c_str(), fd,
-                  numbered("photo", i + 1, ".JPG").c_str(), RENAME_NOREPLACE);
+        renameat2(fd, numbered("IMG_", i, ".JPG").c_str(), fd, run_name(i, letters).c_str(),
+                  RENAME_NOREPLACE);
     close(fd);
 }
 
 // The same loop with the least a run that renames a file only while it
 // is the file listed must add: one fstatat of each file before its rename.
-inline void identity_renames_at(const std::string& folder, int count) {
+inline void identity_renames_at(const std::string& folder, int count, bool letters = false) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     for (int i = 0; i < count; ++i) {
         const std::string from = numbered("IMG_", i, ".JPG");
         struct stat st {};
         if (fstatat(fd, from.c_str(), &st, 0) == 0)
-            renameat2(fd, from.c_str(), fd, numbered("photo", i + 1, ".JPG").c_str(),
-                      RENAME_NOREPLACE);
+            renameat2(fd, from.c_str(), fd, run_name(i, letters).c_str(), RENAME_NOREPLACE);
     }
     close(fd);
 }

@@ -5,6 +5,7 @@
 // benchmarks of whole runs time.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/main_window.h"
@@ -16,6 +17,9 @@ namespace kronabel::bench {
 template <typename Files, typename PlatformDrives, typename Pump = NoPump>
 class RunSession {
   public:
+    // The file system made of `files` (a journal folder, for one).
+    template <typename... Args>
+    explicit RunSession(Args&&... files) : files_(std::forward<Args>(files)...) {}
     // The photos "*.JPG" of `folder` on `drive`, all chosen, base name
     // "photo"; the letters pattern where `letters`.
     void prepare(const Drive& drive, const NativePath& folder, bool letters = false) {
