@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <functional>
 
@@ -394,6 +396,46 @@ TEST_F(PhotoTipTest, FollowsTheKeyboardCursor) {
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown_for("A.JPG"); }, 10000));
     EXPECT_EQ(shows, (Names{"B.JPG", "A.JPG"}));
+}
+
+// A name the list cuts short shows whole in a tooltip where the pointer
+// rests on it, but not while the photo tip shows it whole in its caption;
+// a name shown whole has none.
+TEST(NameTip, ACutNameShowsWholeInATooltipUnlessItsPhotoShowsIt) {
+    WindowFixture window;
+    const std::string photo = "IMG_20240501_100000_from_the_camera_kept_long.JPG";
+    const std::string text = "notes_of_the_day_with_a_name_too_long_to_show.JPG";
+    window.open({"n.JPG", text});
+    ASSERT_TRUE(make_photo(window.dir / photo, TestPhoto{.colour = "white"}));
+    window.app->model().user_chooses_pattern(2);  // *.JPG
+    QListView* view = window.list(ControlId::List1);
+    const auto names = window.shown(ControlId::List1);
+    ASSERT_EQ(names.size(), 3U);
+    // Near the row's left end: a long name's row reaches past the list.
+    const auto on = [&](const std::string& name) {
+        const int row =
+            static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+        return QPoint(20, view->visualRect(view->model()->index(row, 0)).center().y());
+    };
+    const auto ask_tip = [&](const std::string& name) {
+        QHelpEvent help(QEvent::ToolTip, on(name), view->viewport()->mapToGlobal(on(name)));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+    };
+    const auto no_tip = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000); };
+    for (const auto& name : {text, photo}) {
+        SCOPED_TRACE(name);
+        ask_tip(name);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), name);
+        ask_tip("n.JPG");
+        EXPECT_TRUE(no_tip());
+    }
+    QWidget* tip = window.app->form().photo_tip()->window();
+    QTest::mouseMove(view->viewport(), on(photo));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 10000));
+    ASSERT_TRUE(no_tip());
+    ask_tip(photo);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 }  // namespace
