@@ -782,9 +782,8 @@ TEST(CaseOnly, ThatCannotFinishEndsUnderAVisibleName) {
         // LeakSanitizer cannot run under strace, and would end the driver
         // before its output is written.
         "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=linkat -e "
-        "inject=linkat:delay_enter=2000000:when=2 " +
-        std::string(RENAME_DRIVER) + " run " + journals.path() + " " + folder.path() +
-        " a.txt A.TXT";
+        "inject=linkat:delay_enter=2000000:when=2 '" RENAME_DRIVER "' run " +
+        journals.path() + " " + folder.path() + " a.txt A.TXT";
     FILE* driver = popen(command.c_str(), "r");
     ASSERT_NE(driver, nullptr);
     // The other program makes a file of its own under the old name once the

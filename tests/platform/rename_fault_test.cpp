@@ -315,9 +315,12 @@ struct Killed {
     int points = 0, double_points = 0, lost = 0, left_over = 0, told = 0;
 };
 
+// The driver's path as the shell reads it, whatever folder the build is in.
+const std::string kShellDriver = "'" RENAME_DRIVER "'";
+
 int run_driver(const std::string& prefix, const std::string& args,
                const std::string& out = "/dev/null") {
-    return std::system((prefix + RENAME_DRIVER + args + " >" + out + " 2>/dev/null").c_str());
+    return std::system((prefix + kShellDriver + args + " >" + out + " 2>/dev/null").c_str());
 }
 
 std::string kill_at(const char* call, int when) {
@@ -655,7 +658,7 @@ TEST_P(AFailedStep, LeavesNothingOfOursBehind) {
     // before its output is written.
     std::system((std::string("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=") +
                  GetParam().call + " -e inject=" + GetParam().call + ":error=EIO:when=1 " +
-                 RENAME_DRIVER + " run " + journals.path() + " " + v.folder + " a.txt N01.TXT > " +
+                 kShellDriver + " run " + journals.path() + " " + v.folder + " a.txt N01.TXT > " +
                  out + " 2>&1")
                     .c_str());
     std::ifstream said(out);
@@ -697,7 +700,7 @@ TEST_P(FlushOrder, PlanFlushedOnceBeforeTheFirstRenameAndTheVolumeSyncedAfterThe
     const std::string trace = journals.path() + "-trace";
     std::system(("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + trace +
                  " -e trace=fdatasync,fsync,syncfs,renameat,renameat2,linkat,mknodat " +
-                 RENAME_DRIVER + " run " + journals.path() + " " + v.folder +
+                 kShellDriver + " run " + journals.path() + " " + v.folder +
                  " a.txt N01.TXT b.txt N02.TXT c.txt N03.TXT >" + trace + "-out 2>&1")
                     .c_str());
     std::ifstream in(trace);
