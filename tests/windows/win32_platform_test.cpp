@@ -508,6 +508,7 @@ TEST(Win32CaseChange, ARecordNotWholeOrNotTrustedIsLeftAlone) {
         {"a count that is no number", [&](std::wstring& t) { line(t, 3, L"1x"); }, false},
         {"a serial that is no number", [&](std::wstring& t) { line(t, 2, L"zz"); }, false},
         {"a serial wider than 32 bits", [&](std::wstring& t) { line(t, 2, L"1ffffffff"); }, false},
+        {"a serial of 33 bits", [&](std::wstring& t) { line(t, 2, L"100000000"); }, false},
         {"a folder without its separator",
          [&](std::wstring& t) {
              std::size_t start = t.find(L'\n') + 1;
@@ -735,15 +736,21 @@ TEST(Win32Shots, RecoveryPutsAShotCutInTwoBackWhole) {
 TEST(Win32Shots, AStopAtEachStepSplitsNoShot) {
     struct Stopped {};
     using Plan = std::vector<std::pair<NativePath, NativePath>>;
-    const Plan run = {{L"a.jpg", L"x01.JPG"},         {L"a.CR2", L"x01.CR2"},
-                      {L"a.jpg.xmp", L"x01.JPG.xmp"}, {L"b.jpg", L"x02.JPG"},
-                      {L"d.jpg", L"D.JPG"},           {L"d.cr2", L"D.CR2"}};
-    const std::vector<std::size_t> shots = {3, 1, 2};
-    Plan undo;
-    for (auto it = run.rbegin(); it != run.rend(); ++it) undo.emplace_back(it->second, it->first);
+    // Shots beyond the tenth entry of the record too.
+    Plan run = {{L"a.jpg", L"x01.JPG"}, {L"a.CR2", L"x01.CR2"}, {L"a.jpg.xmp", L"x01.JPG.xmp"},
+                {L"b.jpg", L"x02.JPG"}, {L"d.jpg", L"D.JPG"},   {L"d.cr2", L"D.CR2"}};
+    std::vector<std::size_t> shots = {3, 1, 2};
+    for (const auto* stem : {L"e", L"f", L"g"}) {
+        for (const auto* ext : {L".jpg", L".CR2", L".XMP"})
+            run.emplace_back(std::wstring(stem) + ext, std::wstring(L"y") + stem + ext);
+        shots.push_back(3);
+    }
     // The undo goes shot by shot, the last first, each photo first.
-    undo = {undo[1], undo[0], undo[2], undo[5], undo[4], undo[3]};
-    const std::vector<std::size_t> undo_shots = {2, 1, 3};
+    Plan undo;
+    for (std::size_t end = run.size(), s = shots.size(); s-- > 0; end -= shots[s])
+        for (std::size_t k = end - shots[s]; k < end; ++k)
+            undo.emplace_back(run[k].second, run[k].first);
+    const std::vector<std::size_t> undo_shots(shots.rbegin(), shots.rend());
     for (const bool undoing : {false, true}) {
         const Plan& plan = undoing ? undo : run;
         const auto& sizes = undoing ? undo_shots : shots;
@@ -794,8 +801,28 @@ TEST(Win32Shots, AStopAtEachStepSplitsNoShot) {
                     << where << ": a shot cut in two, " << ::testing::PrintToString(now);
             }
         }
-        EXPECT_GT(stopped_at, 8) << (undoing ? "the undo" : "the run");
+        EXPECT_GT(stopped_at, 18) << (undoing ? "the undo" : "the run");
     }
+}
+
+// A shot whose companion went before the run is recorded without it, and
+// the record stays one a later start reads: a run stopped in its change
+// of case after that shot failed is put right.
+TEST(Win32Shots, AShotMissingAFileLeavesTheRecordReadable) {
+    struct Stopped {};
+    Folder dir, journal;
+    for (const auto* n : {"a.jpg", "c.jpg"}) dir.write(n, n);
+    Win32FolderRenamer renamer(dir.path().native() + L"\\", journal.path(),
+                               {.between_moves = [] { throw Stopped{}; }});
+    const std::vector<std::pair<NativePath, NativePath>> plan = {
+        {L"a.jpg", L"x01.JPG"}, {L"a.CR2", L"x01.CR2"}, {L"c.jpg", L"C.JPG"}};
+    ASSERT_EQ(renamer.prepare(plan, {2, 1}), 0);
+    EXPECT_EQ(renamer.rename_shot({plan[0], plan[1]}), 53);
+    EXPECT_THROW(renamer.rename(L"c.jpg", L"C.JPG"), Stopped);
+    EXPECT_TRUE(recover_case_changes(journal.path()).empty());
+    EXPECT_EQ(dir.names(), (Names{"C.JPG", "a.jpg"}));
+    EXPECT_EQ(dir.read("C.JPG"), "c.jpg");
+    EXPECT_TRUE(journal.names().empty());
 }
 
 // A shot whose companion's new name is taken while the shot moves, and
@@ -829,6 +856,7 @@ TEST(Win32Shots, AShotThatCannotGoBackKeepsItsRecord) {
 TEST(Win32Handles, NoneIsLeftOpen) {
     Folder dir, journal;
     dir.write("a.jpg", "A");
+    dir.write("a.CR2", "R");
     // The lowest free handle: the system gives the lowest free slot, so a
     // handle left open takes it.
     const auto lowest_free = [] {
@@ -846,6 +874,23 @@ TEST(Win32Handles, NoneIsLeftOpen) {
         (void)folder_facts_of(folder);
         (void)flush_volume_of(folder, {L"a.jpg"});
         (void)recover_case_changes(journal.path());
+        // A shot cut in two, put back together by a start's recovery.
+        if (const auto facts = folder_facts_of(folder)) {
+            CaseRecord record{facts->final_path, facts->serial, {}, {{0, 2}}};
+            for (const auto* name : {L"a.jpg", L"a.CR2"}) {
+                const NativePath from = dir.path() / name;
+                record.entries.push_back({L".kronabel-0123456789abcdef-" + std::wstring(name), name,
+                                          std::wstring(L"x01") + (name + 1), *listed_file_of(from),
+                                          facts->keeps_file_ids
+                                              ? std::optional(file_id_of(from)->index)
+                                              : std::nullopt});
+            }
+            MoveFileExW((dir.path() / L"a.jpg").c_str(), (dir.path() / L"x01.jpg").c_str(), 0);
+            NativePath path;
+            Win32CaseJournal(journal.path()).write(record, path);
+            (void)recover_case_changes(journal.path());
+            EXPECT_EQ(dir.names(), (Names{"a.CR2", "a.jpg"}));
+        }
         std::int64_t modified = 0;
         (void)read_file_head(dir.path() / L"a.jpg", 100, modified);
         Win32FileSystem files(journal.path());
