@@ -24,14 +24,13 @@ bool flush_path(const std::wstring& path, DWORD flags) {
     return flushed;
 }
 
-// Whether the named file system makes a file's ID from the entry's place.
+}  // namespace
+
 bool ids_follow_entries(const wchar_t* file_system) {
     for (const wchar_t* name : {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"vfat"})
         if (_wcsicmp(file_system, name) == 0) return true;
     return false;
 }
-
-}  // namespace
 
 std::optional<Win32FolderFacts> folder_facts_of(const NativePath& folder) {
     HANDLE handle = open_folder(folder, 0);

@@ -23,6 +23,9 @@ struct Win32FolderFacts {
 
 std::optional<Win32FolderFacts> folder_facts_of(const NativePath& folder);
 
+// Whether the named file system makes a file's ID from the entry's place.
+bool ids_follow_entries(const wchar_t* file_system);
+
 // Writes what the system holds for the folder's volume through to the
 // medium: the whole volume where the user may flush it, else the folder,
 // else each of `files` (names in the folder). Returns whether one of them

@@ -923,6 +923,28 @@ TEST(Win32Volume, FileIdsCountWhereTheFileSystemKeepsThem) {
     EXPECT_EQ(facts->serial, serial);
     EXPECT_EQ(facts->final_path.back(), L'\\');
     EXPECT_FALSE(folder_facts_of(dir.path() / L"missing"));
+    // The FAT family, by any spelling the system gives, makes IDs from the
+    // entries; the others keep them.
+    for (const wchar_t* fat : {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"vfat", L"fat32"})
+        EXPECT_TRUE(ids_follow_entries(fat)) << kronabel::utf8(fat);
+    for (const wchar_t* other : {L"NTFS", L"ReFS", L"FATX", L""})
+        EXPECT_FALSE(ids_follow_entries(other)) << kronabel::utf8(other);
+}
+
+// The journal folder is made in the user's own local data where it is
+// missing; a file in its place gives none.
+TEST(Win32CaseJournal, TheFolderIsMadeInTheUsersLocalData) {
+    Folder local;
+    wchar_t saved[MAX_PATH] = L"";
+    const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, MAX_PATH);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().c_str());
+    const NativePath made = default_case_journal_folder();
+    EXPECT_EQ(made, local.path() / L"Kronabel" / L"journal");
+    EXPECT_TRUE(fs::is_directory(made));
+    fs::remove(made);
+    std::ofstream(local.path() / L"Kronabel" / L"journal") << "x";
+    EXPECT_TRUE(default_case_journal_folder().empty());
+    SetEnvironmentVariableW(L"LOCALAPPDATA", had && had < MAX_PATH ? saved : nullptr);
 }
 
 TEST(Win32ErrorNumbers, FromWin32Codes) {
@@ -1149,6 +1171,14 @@ TEST(Win32PhotoReader, ReadsTheDatesAndTheLastWriteTime) {
     EXPECT_EQ(reader.dates(folder.path(), {native_name("写真1.JPG")})[0].taken,
               "2024:05:01 10:00:00");
     CloseHandle(held);
+    // Its identity too, also while another program holds it with no
+    // sharing at all.
+    const HANDLE sole = CreateFileW((folder.path() / native_name("写真1.JPG")).c_str(),
+                                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(sole, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(file_id_of(folder.path() / native_name("写真1.JPG")));
+    CloseHandle(sole);
     // The head of a file is its first bytes, up to the limit asked.
     std::int64_t modified = 0;
     const auto head = read_file_head(folder.path() / native_name("plain.JPG"), 4, modified);
