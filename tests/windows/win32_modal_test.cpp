@@ -271,7 +271,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
     question.icon = Icon::Question;
     question.details = details;
     HWND box = nullptr;
-    bool checked = false, stayed = false, default_yes = false;
+    bool checked = false, stayed = false, default_yes = false, has_no = false;
     // The question's details button opens the details over the question;
     // they are read and closed; the question is still there, and Yes
     // answers it.
@@ -282,6 +282,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
              // Yes is the default button, as in the box without details.
              default_yes =
                  (GetWindowLongW(GetDlgItem(box, IDYES), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+             has_no = GetDlgItem(box, IDNO) != nullptr;
              for (HWND child : children(box))
                  if (window_text(child) == wide(text::kDetailsOpen))
                      PostMessageW(child, BM_CLICK, 0, 0);
@@ -402,6 +403,7 @@ TEST_F(Modal, TheDetailsWindowShowsEveryRowAndTheFirstStopInTheMiddle) {
     EXPECT_TRUE(checked);
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(default_yes);
+    EXPECT_TRUE(has_no);
 }
 
 // The about window and the quick manual, over their owner (which takes no
@@ -436,21 +438,44 @@ TEST_F(Modal, TheAboutAndManualWindowsAreModalAndCloseByTheirButton) {
             if (!button) return true;
             EXPECT_EQ(GetFocus(), button);
             button_place = rect_in(button, window);
-            // The credits in their own background colour; the other labels
-            // on the window's face.
+            // The credits framed, in their own background colour; the other
+            // labels on the window's face, in their text colours (black too).
+            const std::vector<std::pair<std::wstring, const LabelLayout*>> coloured = {
+                {wide(kAboutNameText), &kAboutName}, {wide(kManualIntroText), &kManualIntro}};
             HDC dc = GetDC(window);
             for (HWND child : children(window)) {
                 if (class_of(child) != L"Static" || window_text(child).empty()) continue;
                 SetBkColor(dc, RGB(1, 2, 3));
+                SetTextColor(dc, RGB(1, 2, 3));
                 SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                              reinterpret_cast<LPARAM>(child));
                 const bool credits = window_text(child).find(wide(kMaker)) != std::wstring::npos;
                 EXPECT_EQ(GetBkColor(dc) == colour_of(kAboutCredits.back), credits)
                     << utf8(window_text(child));
+                EXPECT_EQ((GetWindowLongW(child, GWL_STYLE) & WS_BORDER) != 0, credits)
+                    << utf8(window_text(child));
+                for (const auto& [text, layout] : coloured)
+                    if (window_text(child) == text) {
+                        EXPECT_EQ(GetTextColor(dc), colour_of(layout->fore)) << layout->name;
+                    }
             }
             ReleaseDC(window, dc);
             GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)),
                        sizeof button_font, &button_font);
+            // Each label in a font of its own; the program's name bold and
+            // italic at its size.
+            for (HWND child : children(window)) {
+                if (class_of(child) != L"Static" || window_text(child).empty()) continue;
+                const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+                EXPECT_NE(font, nullptr) << utf8(window_text(child));
+                if (window_text(child) != wide(kAboutNameText)) continue;
+                LOGFONTW name_font{};
+                GetObjectW(font, sizeof name_font, &name_font);
+                EXPECT_EQ(name_font.lfWeight, FW_BOLD);
+                EXPECT_TRUE(name_font.lfItalic);
+                EXPECT_EQ(name_font.lfHeight,
+                          -MulDiv(static_cast<int>(kAboutName.points * 100), 96, 7200));
+            }
             // A press on an empty part centres it again; the button ends it.
             SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             SendMessageW(window, WM_LBUTTONDOWN, 0, 0);
@@ -559,6 +584,11 @@ TEST(Win32EventPumpTest, DropsInputDuringARunAndKeepsTheRest) {
     for (const UINT message : input) PostMessageW(window, message, 0, 0);
     pump.run_pending();
     EXPECT_EQ(delivered, input);
+    // A key let through is translated: its letter follows it.
+    delivered.clear();
+    PostMessageW(window, WM_KEYDOWN, 'A', 0x001E0001);
+    pump.run_pending();
+    EXPECT_EQ(delivered, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
     // A quit is posted again for the main loop.
     PostQuitMessage(3);
     pump.run_pending();

@@ -364,6 +364,17 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
     // The pointer gone from the list: the tip goes.
     SendMessageW(list_, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tip_));
+    // Resting below the last row shows none.
+    {
+        RECT last{};
+        SendMessageW(list_, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&last));
+        const LPARAM below = MAKELPARAM(last.left + 5, last.bottom + 20);
+        SendMessageW(list_, WM_MOUSEMOVE, 0, below);
+        SendMessageW(list_, WM_MOUSEHOVER, 0, below);
+        const ULONGLONG until = GetTickCount64() + 1500;
+        pump_until([&] { return GetTickCount64() > until; });
+        EXPECT_FALSE(IsWindowVisible(tip_));
+    }
     // The cursor moved by a key shows the photo at the cursor.
     SetFocus(list_);
     SendMessageW(list_, WM_KEYDOWN, VK_END, 0);
@@ -387,6 +398,31 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
     frame_->run_state_changed(false);
     rest_on(0);
     EXPECT_TRUE(pump_until([&] { return shows(L"a.JPG"); }));
+    // The pointer itself resting on a row: the system tells the list, and
+    // its photo shows.
+    SendMessageW(list_, WM_MOUSELEAVE, 0, 0);
+    RECT second{};
+    SendMessageW(list_, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    POINT on{second.left + 5, second.top + 2};
+    ClientToScreen(list_, &on);
+    POINT was{};
+    GetCursorPos(&was);
+    SetCursorPos(on.x, on.y);
+    SendMessageW(list_, WM_MOUSEMOVE, 0, MAKELPARAM(second.left + 5, second.top + 2));
+    const bool rested = pump_until([&] { return shows(L"b.JPG"); });
+    SetCursorPos(was.x, was.y);
+    ASSERT_TRUE(rested);
+    // The names chosen away by the keys: the photo at the new cursor, and
+    // none once the list is empty.
+    SetFocus(list_);
+    SendMessageW(list_, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageW(list_, WM_KEYDOWN, VK_END, 0);
+    ASSERT_TRUE(pump_until([&] { return shows(L"b.JPG"); }));
+    SendMessageW(list_, WM_KEYDOWN, VK_SPACE, 0);
+    ASSERT_TRUE(pump_until([&] { return shows(L"a.JPG"); }));
+    SendMessageW(list_, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(SendMessageW(list_, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(IsWindowVisible(tip_));
 }
 
 // The main window over two photos taken in the other order than their

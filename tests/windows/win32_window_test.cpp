@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,8 +85,10 @@ class MainWindowTest : public ::testing::Test {
 
     void SetUp() override {
         hold({});
+        // The folder's drive and one after it.
         drives_ = std::make_unique<Win32Drives>(
-            std::vector<Drive>{{folder_.path().root_path(), "KRONACARD"}}, folder_.path());
+            std::vector<Drive>{{folder_.path().root_path(), "KRONACARD"}, other_drive()},
+            folder_.path());
         model_ = std::make_unique<MainWindow>(
             Platform{dialogs_, files_, *drives_, errors_, pump_, windows_, help_, screen_});
         frame_ = std::make_unique<MainFrame>(*model_, *drives_, files_, pump_);
@@ -97,6 +100,12 @@ class MainWindowTest : public ::testing::Test {
         DestroyWindow(main_);
         pump();
         frame_.reset();
+    }
+
+    // A drive letter other than the folder's.
+    Drive other_drive() const {
+        const wchar_t letter = std::towupper(folder_.path().native()[0]) == L'Q' ? L'R' : L'Q';
+        return {NativePath(std::wstring{letter, L':', L'\\'}), ""};
     }
 
     HWND at(C id) const { return GetDlgItem(main_, kWin32ControlBase + static_cast<int>(id)); }
@@ -466,6 +475,9 @@ TEST_F(FileLists, TabGoesRoundTheStopsInTheLayoutsOrder) {
     EXPECT_FALSE(frame_->tabs(MSG{GetFocus(), WM_KEYDOWN, VK_DOWN, 1, 0, {}}));
     EXPECT_FALSE(frame_->tabs(MSG{GetFocus(), WM_KEYUP, VK_TAB, 1, 0, {}}));
     EXPECT_FALSE(frame_->tabs(MSG{at(C::List1), WM_KEYDOWN, VK_RETURN, 1, 0, {}}));
+    // With no control focused, Tab is left to the dialog manager.
+    SetFocus(main_);
+    EXPECT_FALSE(frame_->tabs(MSG{main_, WM_KEYDOWN, VK_TAB, 1, 0, {}}));
 }
 
 // Every control at its place in the layout at 96 DPI (twips rounded to the
@@ -624,7 +636,9 @@ TEST_F(FileLists, TheFolderAndDriveListsShowTheFoldersAndOpenOne) {
     EXPECT_EQ(shown[static_cast<std::size_t>(current)], display_name(folder_.path().filename()));
     std::string drive = display_name(folder_.path().root_name());
     drive[0] = static_cast<char>(std::tolower(drive[0]));
-    EXPECT_EQ(combo_rows(C::Drive1), Names{drive + " [KRONACARD]"});
+    std::string other = display_name(other_drive().root).substr(0, 2);
+    other[0] = static_cast<char>(std::tolower(other[0]));
+    EXPECT_EQ(combo_rows(C::Drive1), (Names{drive + " [KRONACARD]", other}));
     EXPECT_EQ(SendMessageW(at(C::Drive1), CB_GETCURSEL, 0, 0), 0);
     // A double click on "sub".
     HWND dir = at(C::Dir1);
@@ -802,6 +816,12 @@ TEST_F(LongList, PageKeysMoveByAPageAndTheListScrollsToTheCursor) {
     keys(list, {"Home"});
     EXPECT_EQ(top(), 0);
     EXPECT_EQ(at_cursor(), "n01.TXT");
+    // The wheel and the scroll bar scroll the list as the list box does.
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    const int wheeled = top();
+    EXPECT_GT(wheeled, 0);
+    SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(top(), wheeled + 1);
     // Typed: the cursor's row comes into view at the bottom.
     keys(list, {"n", "3", "5"});
     const Names left = rows(C::List1);
@@ -855,6 +875,8 @@ TEST_F(LongNames, ACutNameShowsWholeInATip) {
     tool.lpszText = text;
     SendMessageW(shown, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(utf8(text), long_name());
+    // An ampersand in a name shows as it stands.
+    EXPECT_TRUE(GetWindowLongW(shown, GWL_STYLE) & TTS_NOPREFIX);
     // Over its row, 2 pixels in from the list's own left edge.
     RECT at_tip{}, row{};
     GetWindowRect(shown, &at_tip);
@@ -1065,9 +1087,14 @@ TEST_F(FileLists, TheFolderRowsAreIndentedByDepthAndTheChosenOneHighlighted) {
     EXPECT_EQ(root.other_than(window, RECT{0, 0, 200, 1}), 0);
     EXPECT_GT(focused.other_than(window, RECT{0, 0, 200, 1}), 0);
     EXPECT_EQ(none.at(10, 10), RGB(0xFF, 0, 0xFF));  // no such row: nothing drawn
-    // The name after the icon, in the highlight's text colour when chosen.
-    EXPECT_GT(root.other_than(window, RECT{22, 0, 200, 20}), 0);
-    EXPECT_GT(chosen.other_than(highlight, RECT{22, 0, 200, 20}), 0);
+    // The name after the icon, in the highlight's text colour when chosen,
+    // its letters on the highlight itself: as many pixels as they take on
+    // the window's colour.
+    const RECT name{22, 0, 200, 20};
+    EXPECT_GT(root.other_than(window, name), 0);
+    EXPECT_GT(chosen.other_than(highlight, name), 0);
+    EXPECT_LT(chosen.other_than(GetSysColor(COLOR_HIGHLIGHTTEXT), name), 178 * 20);
+    EXPECT_EQ(chosen.other_than(highlight, name), root.other_than(window, name));
     // Before each name a folder's icon (open down to the current folder,
     // closed below it, where the system's icons differ).
     const int current = static_cast<int>(SendMessageW(dir, LB_GETCURSEL, 0, 0));
@@ -1130,6 +1157,12 @@ TEST_F(FileLists, TheFileRowsAreDrawnWithTheCursorOnlyWhileTheListHasTheFocus) {
 // The rule under the menu bar is a line of the window text's colour.
 TEST_F(FileLists, TheRuleIsABlackLine) {
     EXPECT_EQ(GetWindowLongW(at(C::Line1), GWL_STYLE) & SS_TYPEMASK, SS_BLACKRECT);
+    // No frame takes a pixel of it: its inside is the whole line.
+    RECT outer{}, inner{};
+    GetWindowRect(at(C::Line1), &outer);
+    GetClientRect(at(C::Line1), &inner);
+    EXPECT_EQ(inner.right, outer.right - outer.left);
+    EXPECT_EQ(inner.bottom, outer.bottom - outer.top);
 }
 
 }  // namespace
