@@ -286,6 +286,9 @@ TEST_F(MainFormTest, ThePhotoOrderIsReadWhileTheWindowTakesInput) {
     EXPECT_EQ(shown(ControlId::List1), Names{});
     reader.allow(3);
     EXPECT_TRUE(wait_until([&] { return shown(ControlId::List1) == Names{"B.JPG", "A.JPG"}; }));
+    // Each listing was read once.
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(reader.asked(), 3);
 }
 
 // 設定 › 関連ファイルも同じ名前にする: unchecked at first, a mark while on.

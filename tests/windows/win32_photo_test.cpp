@@ -518,6 +518,10 @@ TEST_F(PhotoOrderTest, IsReadWhileTheWindowTakesInput) {
     EXPECT_EQ(rows(), Rows{});
     held_.allow(3);
     EXPECT_TRUE(pump_until([&] { return rows() == Rows{L"B.JPG", L"A.JPG"}; }));
+    // Each listing was read once.
+    rounds = 0;
+    pump_until([&] { return ++rounds > 10; });
+    EXPECT_EQ(held_.asked(), 3);
 }
 
 }  // namespace
