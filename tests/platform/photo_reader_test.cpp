@@ -10,6 +10,7 @@
 #include "platform/error_numbers.h"
 #include "platform/exif_reader.h"
 #include "platform/exiv2_photo_reader.h"
+#include "platform/heif_photo.h"
 #include "platform/posix_drives.h"
 #include "platform/posix_file_system.h"
 #include "support/fakes.h"
@@ -105,6 +106,31 @@ TEST_F(PhotoFiles, TheOwnReaderReadsTheSameAndTheThumbnail) {
         }
     }
     EXPECT_FALSE(read_exif(bytes_of(dir / "text.jpg")));
+}
+
+// A HEIF photo read for its dates alone is not decoded; read for a
+// picture it is reduced to less than twice the side asked for; neither
+// leaves a descriptor open.
+TEST_F(PhotoFiles, AHeifPhotoIsDecodedOnlyAsFarAsAsked) {
+    const auto open_now = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    };
+    const auto before = open_now();
+    EXPECT_TRUE(is_heif_file(dir / "phone.heic"));
+    EXPECT_FALSE(is_heif_file(dir / "dated.jpg"));
+    EXPECT_FALSE(is_heif_file(dir / "missing.heic"));
+    const HeifPhoto dates_only = read_heif(dir / "phone.heic", 0);
+    EXPECT_FALSE(dates_only.exif.empty());
+    EXPECT_TRUE(dates_only.preview.rgb.empty());
+    // 64 × 48 turned: 48 × 64 as it stands.
+    EXPECT_EQ(dates_only.preview.width, 48);
+    EXPECT_EQ(dates_only.preview.height, 64);
+    // Halved for a side of 32.
+    const HeifPhoto picture = read_heif(dir / "phone.heic", 32);
+    EXPECT_EQ(picture.preview.rgb_width, 24);
+    EXPECT_EQ(picture.preview.rgb_height, 32);
+    EXPECT_EQ(picture.preview.rgb.size(), 24u * 32u * 3u);
+    EXPECT_EQ(open_now(), before);
 }
 
 // Every shorter head of a photo, and bytes changed at random, are read

@@ -7,6 +7,7 @@
 
 #include <libheif/heif.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -19,8 +20,8 @@ namespace kronabel::testing {
 
 // Writes `photo` as a HEIC file: its orientation (1 … 8, none when 0) as
 // irot and imir and in its EXIF block, its date in that block, its
-// thumbnail of 160×120 with its left half the thumbnail colour. Only
-// white and black are drawn as themselves; any other colour as grey.
+// thumbnail of 160×120 with its left half the thumbnail colour. White,
+// black, red and green are drawn as themselves; any other colour as grey.
 // Returns false when the encoder or a tool failed.
 inline bool make_heic(const std::string& path, const TestPhoto& photo) {
     heif_context* context = heif_context_alloc();
@@ -45,9 +46,15 @@ inline bool make_heic(const std::string& path, const TestPhoto& photo) {
         heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
         int stride = 0;
         std::uint8_t* rows = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        const std::uint8_t lit = colour == "white" ? 255 : colour == "black" ? 0 : 128;
+        const std::array<std::uint8_t, 3> lit =
+            colour == "white"   ? std::array<std::uint8_t, 3>{255, 255, 255}
+            : colour == "black" ? std::array<std::uint8_t, 3>{0, 0, 0}
+            : colour == "red"   ? std::array<std::uint8_t, 3>{255, 0, 0}
+            : colour == "green" ? std::array<std::uint8_t, 3>{0, 255, 0}
+                                : std::array<std::uint8_t, 3>{128, 128, 128};
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width * 3; ++x) rows[y * stride + x] = x / 3 < width / 2 ? lit : 0;
+            for (int x = 0; x < width * 3; ++x)
+                rows[y * stride + x] = x / 3 < width / 2 ? lit[x % 3] : 0;
         const bool encoded =
             (handle ? heif_context_encode_image(context, image, encoder, options, handle)
                     : heif_context_encode_thumbnail(context, image, primary, encoder, options, 160,
@@ -62,7 +69,8 @@ inline bool make_heic(const std::string& path, const TestPhoto& photo) {
     if (thumbnail) heif_image_handle_release(thumbnail);
     heif_encoding_options_free(options);
     if (ok && (!photo.taken.empty() || photo.orientation)) {
-        // The EXIF block exiftool writes into a JPEG, from its TIFF header on.
+        // The EXIF block exiftool writes into a JPEG, behind "Exif\0\0" as
+        // a phone keeps it, so the block's offset to its TIFF header is 6.
         const std::string jpeg = path + ".exif.jpg", block = path + ".exif";
         ok = make_photo(jpeg, TestPhoto{.width = 16,
                                         .height = 16,
@@ -72,11 +80,12 @@ inline bool make_heic(const std::string& path, const TestPhoto& photo) {
                                         .orientation = photo.orientation}) &&
              std::system(("exiftool -b -EXIF " + quoted(jpeg) + " >" + quoted(block)).c_str()) == 0;
         std::ifstream in(block, std::ios::binary);
-        const std::string exif{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
+        const std::string exif =
+            std::string("Exif\0\0", 6) +
+            std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::remove(jpeg.c_str());
         std::remove(block.c_str());
-        ok = ok && !exif.empty() &&
+        ok = ok && exif.size() > 6 &&
              heif_context_add_exif_metadata(context, primary, exif.data(),
                                             static_cast<int>(exif.size()))
                      .code == heif_error_Ok;

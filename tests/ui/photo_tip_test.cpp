@@ -77,7 +77,7 @@ const DecodeCase kDecodes[] = {
      false,
      "top",
      "2024/05/01 10:00:00　480 × 640"},
-    {"mirror2.heic", {.width = 640, .height = 480, .orientation = 2}, false, "right", "640 × 480"},
+    {"mirror2.heic", {.width = 300, .height = 200, .orientation = 2}, false, "right", "300 × 200"},
     {"thumb8.HEIC",
      {.width = 640,
       .height = 480,
@@ -106,10 +106,22 @@ TEST(PhotoDecode, TurnsThePictureAsRecordedFromThePreviewOrADecode) {
         const DecodedPhoto decoded = decode_photo(reader, NativePath(dir / c.name), 128);
         ASSERT_FALSE(decoded.image.isNull());
         EXPECT_EQ(decoded.from_preview, c.from_preview);
-        EXPECT_LE(std::max(decoded.image.width(), decoded.image.height()), 128);
+        EXPECT_EQ(std::max(decoded.image.width(), decoded.image.height()), 128);
         EXPECT_EQ(coloured_side(decoded.image), c.side);
         EXPECT_EQ(decoded.caption.toStdString(), c.caption);
     }
+    // A HEIC's thumbnail of 160 pixels serves a side up to twice its own,
+    // no larger.
+    EXPECT_TRUE(decode_photo(reader, NativePath(dir / "thumb8.HEIC"), 320).from_preview);
+    EXPECT_FALSE(decode_photo(reader, NativePath(dir / "thumb8.HEIC"), 322).from_preview);
+    // A HEIC's colours, each channel its own.
+    ASSERT_TRUE(make_any_photo(dir / "green.HEIC", TestPhoto{.width = 640, .colour = "green"}));
+    const QImage green = decode_photo(reader, NativePath(dir / "green.HEIC"), 128).image;
+    ASSERT_FALSE(green.isNull());
+    const QColor left = green.pixelColor(green.width() / 5, green.height() / 2);
+    EXPECT_LT(left.red(), 40);
+    EXPECT_GT(left.green(), 200);
+    EXPECT_LT(left.blue(), 40);
     dir.write("text.JPG", "not a photo");
     EXPECT_TRUE(decode_photo(reader, NativePath(dir / "text.JPG"), 128).image.isNull());
     EXPECT_TRUE(decode_photo(reader, NativePath(dir / "missing.JPG"), 128).image.isNull());
