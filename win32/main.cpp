@@ -36,6 +36,16 @@ std::string unproven_text(const kronabel::UnprovenCase& found) {
     return text;
 }
 
+// Whether a command line gives anything after the program's name, which
+// ends at the first blank outside quotes.
+bool has_arguments(const wchar_t* line) {
+    bool quoted = false;
+    for (; *line && (quoted || (*line != L' ' && *line != L'\t')); ++line)
+        if (*line == L'"') quoted = !quoted;
+    while (*line == L' ' || *line == L'\t') ++line;
+    return *line != L'\0';
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -55,7 +65,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // folder. An empty argument is none.
     std::optional<NativePath> start_folder;
     int argc = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+    // The shell, which splits it, is loaded only for a command line that
+    // has more than the program's name.
+    if (LPWSTR* argv = has_arguments(GetCommandLineW())
+                           ? CommandLineToArgvW(GetCommandLineW(), &argc)
+                           : nullptr) {
         if (argc > 1 && *argv[1]) {
             std::error_code ec;
             NativePath path = std::filesystem::absolute(argv[1], ec).lexically_normal();

@@ -28,10 +28,12 @@ HWND MainFrame::create() {
     // Not clipping its children: the group box leaves its inside to the
     // window to paint.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    window_ = CreateWindowExW(0, kClass, L"Kronabel", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // It takes files dropped on it (what DragAcceptFiles sets, here without
+    // loading the shell at the start).
+    window_ =
+        CreateWindowExW(WS_EX_ACCEPTFILES, kClass, L"Kronabel", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     dpi_ = GetDpiForWindow(window_);
-    DragAcceptFiles(window_, TRUE);
     build_menus();
     build_controls();
     model_.maindisp_Load();
