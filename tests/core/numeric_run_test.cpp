@@ -251,6 +251,22 @@ TEST_P(DetailsOnOpening, AreMadeOnlyWhenOpened) {
     EXPECT_EQ(fs.names("/home/user"), renamed);
 }
 
+// A question answered No with the companions on leaves none of them to a
+// later run with them off.
+TEST_F(NumericRunTest, CompanionsOfAQuestionAnsweredNoDoNotMoveLater) {
+    fs.add("/home/user", {"a.jpg", "a.xmp"});
+    model.maindisp_Load();
+    model.user_chooses_pattern(2);  // *.JPG
+    pick({"a.jpg"});
+    model.user_edits_text(ControlId::Text2, "p");
+    model.user_clicks(ControlId::kanren);
+    dialogs.answers = {Answer::No};
+    model.user_clicks(ControlId::Command4);
+    model.user_clicks(ControlId::kanren);
+    model.user_clicks(ControlId::Command4);
+    EXPECT_EQ(fs.names("/home/user"), (Names{"a.xmp", "p01.JPG"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DetailsOnOpening,
                          ::testing::Values(Opening{false, false, 0}, Opening{false, true, 1},
                                            Opening{true, false, 1}, Opening{true, true, 1}));
