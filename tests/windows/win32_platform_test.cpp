@@ -891,6 +891,7 @@ TEST(Win32Handles, NoneIsLeftOpen) {
             (void)recover_case_changes(journal.path());
             EXPECT_EQ(dir.names(), (Names{"a.CR2", "a.jpg"}));
         }
+        (void)instance_mutex_name("-handles");
         std::int64_t modified = 0;
         (void)read_file_head(dir.path() / L"a.jpg", 100, modified);
         Win32FileSystem files(journal.path());
@@ -1011,6 +1012,11 @@ TEST(Win32Drives, DriveLettersWithCurrentFoldersOfTheirOwn) {
     EXPECT_EQ(own.change_current_drive(own.drive_of(start)), 0);
     EXPECT_EQ(own.current_folder(own.drive_of(start)), start / L"DCIM");
     EXPECT_EQ(fs::current_path(), before);
+    // Its folder now a file: not entered, and kept.
+    fs::remove(start / L"DCIM");
+    std::ofstream(start / L"DCIM") << "x";
+    EXPECT_EQ(own.change_current_drive(own.drive_of(start)), 76);
+    EXPECT_EQ(own.current_folder(own.drive_of(start)), start / L"DCIM");
     // Its folder gone, the drive lands on its root.
     fs::remove(start / L"DCIM");
     EXPECT_EQ(own.change_current_drive(own.drive_of(start)), 0);
