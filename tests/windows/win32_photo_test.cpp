@@ -405,13 +405,15 @@ TEST_F(PhotoTipTest, ShowsThePhotoUnderThePointerBesideTheWindowAndGoes) {
     SendMessageW(list_, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
     POINT on{second.left + 5, second.top + 2};
     ClientToScreen(list_, &on);
-    POINT was{};
-    GetCursorPos(&was);
     SetCursorPos(on.x, on.y);
     SendMessageW(list_, WM_MOUSEMOVE, 0, MAKELPARAM(second.left + 5, second.top + 2));
-    const bool rested = pump_until([&] { return shows(L"b.JPG"); });
-    SetCursorPos(was.x, was.y);
-    ASSERT_TRUE(rested);
+    ASSERT_TRUE(pump_until([&] { return shows(L"b.JPG"); }));
+    // The pointer moved off the window: the system tells the list it has
+    // left, and the tip goes (before the keys below ask for photos).
+    RECT outer{};
+    GetWindowRect(main_, &outer);
+    SetCursorPos(outer.left > 0 ? outer.left - 1 : outer.right + 1, outer.top);
+    ASSERT_TRUE(pump_until([&] { return !IsWindowVisible(tip_); }));
     // The names chosen away by the keys: the photo at the new cursor, and
     // none once the list is empty.
     SetFocus(list_);
