@@ -857,6 +857,8 @@ TEST(Win32Handles, NoneIsLeftOpen) {
     Folder dir, journal;
     dir.write("a.jpg", "A");
     dir.write("a.CR2", "R");
+    // A record recovery cannot trust beside the one it acts on.
+    journal.write("case-broken", "x");
     // The lowest free handle: the system gives the lowest free slot, so a
     // handle left open takes it.
     const auto lowest_free = [] {
