@@ -74,31 +74,50 @@ void order(unsigned threads, const char* name, const Folder& folder, bool backgr
     model.maindisp_Load();
     model.user_chooses_pattern(2);  // *.JPG
     std::size_t dated = 0;
+    const auto bare_loop = [&] {
+        for (int i = 0; i < kCount; ++i) {
+            auto image =
+                Exiv2::ImageFactory::open(folder.path() + "/" + numbered("IMG_", i, ".JPG"));
+            image->readMetadata();
+            const auto it =
+                image->exifData().findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+            dated += it != image->exifData().end();
+        }
+    };
+    // Until the dates are back and List1 shows the order.
+    const auto ordered = [&] {
+#ifdef KRONABEL_BENCH_QT
+        while (model.state().List1.items.size() != kCount)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+#endif
+    };
+    // The order turned off (List1 as listed) before each timed turn on.
+    const auto turn_off = [&] {
+        if (model.state().satsuei_jun.checked) model.user_clicks(ControlId::satsuei_jun);
+    };
     compare(
-        name, 5, [] {},
-        [&] {
-            for (int i = 0; i < kCount; ++i) {
-                auto image =
-                    Exiv2::ImageFactory::open(folder.path() + "/" + numbered("IMG_", i, ".JPG"));
-                image->readMetadata();
-                const auto it =
-                    image->exifData().findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-                dated += it != image->exifData().end();
-            }
-        },
-        // The order turned off (List1 as listed) before each timed turn on.
-        [&] {
-            if (model.state().satsuei_jun.checked) model.user_clicks(ControlId::satsuei_jun);
-        },
+        name, 5, [] {}, bare_loop, turn_off,
         [&] {
             model.user_clicks(ControlId::satsuei_jun);
-#ifdef KRONABEL_BENCH_QT
-            // Until the dates are back and List1 shows the order.
-            while (model.state().List1.items.size() != kCount)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-#endif
-        });
-    if (dated != 5u * kCount || model.state().List1.items.size() != kCount ||
+            ordered();
+        },
+        1.5);
+    int rounds = 5;
+    if (background) {
+        // How long the window's thread is held by the click, the dates then
+        // read while it takes input; each round's read over before the loop.
+        const std::string held = std::string(name) + "_window_thread_held";
+        compare(
+            held.c_str(), 5,
+            [&] {
+                if (model.state().satsuei_jun.checked) ordered();
+            },
+            bare_loop, turn_off, [&] { model.user_clicks(ControlId::satsuei_jun); });
+        ordered();
+        rounds += 5;
+    }
+    if (dated != static_cast<std::size_t>(rounds) * kCount ||
+        model.state().List1.items.size() != kCount ||
         model.state().List1.items.front().native() != numbered("IMG_", kCount - 1, ".JPG")) {
         std::fprintf(stderr, "%s: not ordered as taken\n", name);
         std::exit(1);
