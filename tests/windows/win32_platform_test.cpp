@@ -781,24 +781,30 @@ TEST(Win32Shots, AStopAtEachStepSplitsNoShot) {
             stopped_at = at;
             const std::string where =
                 (undoing ? "the undo stopped at step " : "stopped at step ") + std::to_string(at);
+            const Names stopped_with = dir.names();
             EXPECT_TRUE(recover_case_changes(journal.path()).empty()) << where;
             EXPECT_TRUE(journal.names().empty()) << where;
-            // Each shot under one side of its names, each file once.
+            // Each shot under one side of its names, each file once; a shot
+            // whole under its new names at the stop stays so.
             const Names now = dir.names();
             EXPECT_EQ(now.size(), run.size()) << where;
             for (std::size_t first = 0, s = 0; s < shots.size(); first += shots[s++]) {
-                std::size_t under_new = 0;
+                std::size_t under_new = 0, new_at_stop = 0;
                 for (std::size_t k = first; k < first + shots[s]; ++k) {
                     const std::string from = display_name(run[k].first);
                     const std::string to = display_name(run[k].second);
                     const bool at_new = std::count(now.begin(), now.end(), to) > 0;
                     under_new += at_new;
+                    new_at_stop += std::count(stopped_with.begin(), stopped_with.end(), to);
                     EXPECT_TRUE(at_new || std::count(now.begin(), now.end(), from))
                         << where << ": " << from;
                     EXPECT_EQ(dir.read(at_new ? to : from), undoing ? to : from) << where;
                 }
                 EXPECT_TRUE(under_new == 0 || under_new == shots[s])
                     << where << ": a shot cut in two, " << ::testing::PrintToString(now);
+                if (new_at_stop == shots[s]) {
+                    EXPECT_EQ(under_new, shots[s]) << where << ": a whole shot moved back";
+                }
             }
         }
         EXPECT_GT(stopped_at, 18) << (undoing ? "the undo" : "the run");
