@@ -3,6 +3,7 @@
 // meets damaged and hostile bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -57,8 +58,16 @@ struct PhotoFiles : ::testing::Test {
     }
 };
 
+long open_descriptors() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
+
+// The dates of a listing and the previews, each photo's time taken in its
+// preview too; nothing of the card is left open after them.
 TEST_F(PhotoFiles, Exiv2ReadsWhatTheCameraWrote) {
     Exiv2PhotoReader reader;
+    const long open_before = open_descriptors();
     std::vector<NativePath> names;
     for (const auto& c : kPhotos) names.emplace_back(c.name);
     names.emplace_back("text.jpg");
@@ -75,6 +84,10 @@ TEST_F(PhotoFiles, Exiv2ReadsWhatTheCameraWrote) {
     EXPECT_EQ(dates[std::size(kPhotos)].taken, "");
     EXPECT_GT(dates[std::size(kPhotos)].modified_ns, 0);
     EXPECT_EQ(dates.back().modified_ns, 0);
+    for (const auto& c : kPhotos)
+        EXPECT_EQ(reader.preview(NativePath(dir / c.name), 64).taken, c.photo.taken) << c.name;
+    EXPECT_EQ(reader.preview(NativePath(dir / "text.jpg"), 64).taken, "");
+    EXPECT_EQ(open_descriptors(), open_before);
 }
 
 TEST_F(PhotoFiles, TheOwnReaderReadsTheSameAndTheThumbnail) {
