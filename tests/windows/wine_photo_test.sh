@@ -4,6 +4,8 @@
 # as the camera recorded it, and never the picture of a row it is not over.
 # Then 関連ファイルも同じ名前にする, turned on by the keys: a run renames each
 # JPEG's RAW file and sidecars with it, and 元に戻す brings them all back.
+# Then 撮影日時順に並べる, turned on by the keys: a run numbers two cameras'
+# interleaved photos in the order they were taken.
 # The photos are made here by ImageMagick and exiftool; they are named
 # *.TXT, the pattern the window starts with, since the tip reads a file by
 # its content.
@@ -142,5 +144,28 @@ check "元に戻す brings every file of each shot back" \
 check "each file keeps its content under its old name" \
   "IMG_0001.CR2=IMG_0001.CR2 IMG_0001.JPG.xmp=IMG_0001.JPG.xmp IMG_0002.XMP=IMG_0002.XMP " \
   "$(held IMG_0001.CR2 IMG_0001.JPG.xmp IMG_0002.XMP)"
+stop_program
+
+# Two cameras' photos, each camera's in name order, taken in turns: the
+# settings menu's last but one item turned on by Up, Up and Enter, then a
+# whole run numbers them by the time taken, not by name.
+make_folder
+photo A_0001.TXT -DateTimeOriginal='2024:05:01 10:00:00'
+photo A_0002.TXT -DateTimeOriginal='2024:05:01 10:02:00'
+photo B_0001.TXT -DateTimeOriginal='2024:05:01 10:01:00'
+photo B_0002.TXT -DateTimeOriginal='2024:05:01 10:03:00'
+start_program || display_fail "no main window under Wine"
+click 75 -10  # 設定
+key Up Up Return  # 撮影日時順に並べる
+settle 1
+run_all t || true
+taken() {  # the time taken of each renamed photo, in the order of its number
+  local f
+  for f in $(cd "$folder" && ls -v -- t*.TXT 2>/dev/null); do
+    exiftool -s3 -d %H:%M -DateTimeOriginal "$folder/$f"
+  done | tr '\n' ' ' | sed 's/ $//'
+}
+check "the photo order numbers two cameras' photos by the time taken" \
+  "10:00 10:01 10:02 10:03" "$(taken)"
 stop_program
 display_summary
